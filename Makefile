@@ -1,0 +1,42 @@
+# The two commands a new user needs: `make run` and `make test`.
+# Both install the missing Debian packages first, then configure and build.
+
+BUILD      ?= build
+CMAKE_ARGS ?=
+JOBS       ?= $(shell nproc)
+SOURCES     = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+
+.PHONY: all bootstrap configure build run test format format-check werror clean
+
+all: build
+
+bootstrap:
+	@bash tools/bootstrap.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+
+configure: bootstrap $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd $(BUILD)/game && ./kletomir
+
+test: build
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# Maintainers' checks, run by CI after `make test`.
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	clang-format --dry-run --Werror $(SOURCES)
+
+werror: bootstrap
+	cmake -S . -B build-werror -G Ninja -DKLETOMIR_WERROR=ON
+	cmake --build build-werror -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-werror
