@@ -5,7 +5,8 @@
 
 // The source of every random choice of a task. The game uses ClockRandom;
 // tests substitute a scripted source so that each draw is known.
-class RandomSource {
+class RandomSource
+{
 public:
     virtual ~RandomSource() = default;
     // Seeds the source anew; the game seeds from the clock at the start of every task.
@@ -14,7 +15,8 @@ public:
     virtual int random(int n) = 0;
 };
 
-class ClockRandom final : public RandomSource {
+class ClockRandom final : public RandomSource
+{
 public:
     void randomize() override;
     int random(int n) override;

@@ -1,0 +1,172 @@
+#include "bitmapfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bitmapfile
+{
+
+namespace
+{
+
+constexpr qint64 FileHeaderSize = 14;
+
+quint32 le32(const QByteArray& b, int at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 le16(const QByteArray& b, int at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+    return quint16(p[0] | p[1] << 8);
+}
+
+Result failure(const QString& message)
+{
+    return Result { QImage(), message };
+}
+
+// Checks the headers of an uncompressed or bit-field bitmap against the
+// file's length. Compressed (RLE) data is left to the image reader, whose
+// output size is bounded by the dimension check done here first.
+QString checkHeaders(const QByteArray& bytes)
+{
+    const qint64 size = bytes.size();
+    if (size < FileHeaderSize + 4)
+        return QStringLiteral("Bitmap image is not valid");
+    const quint32 pixelOffset = le32(bytes, 10);
+    const quint32 infoSize = le32(bytes, 14);
+    if (infoSize != 12 && infoSize < 40)
+        return QStringLiteral("Bitmap image is not valid");
+    if (FileHeaderSize + qint64(infoSize) > size)
+        return QStringLiteral("Bitmap header is truncated");
+
+    qint64 width, height;
+    int bitCount;
+    quint32 compression = 0;
+    if (infoSize == 12) {
+        width = le16(bytes, 18);
+        height = qint16(le16(bytes, 20));
+        bitCount = le16(bytes, 24);
+    } else {
+        width = qint32(le32(bytes, 18));
+        height = qint32(le32(bytes, 22));
+        bitCount = le16(bytes, 28);
+        compression = le32(bytes, 30);
+    }
+    if (height < 0)
+        height = -height;
+    if (width <= 0 || height <= 0)
+        return QStringLiteral("Bitmap image is not valid");
+    if (width > MaxSide || height > MaxSide || width * height > MaxPixels)
+        return QStringLiteral("Bitmap image is too large (%1 x %2 pixels)").arg(width).arg(height);
+    switch (bitCount) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return QStringLiteral("Bitmap image is not valid");
+    }
+    if (pixelOffset < FileHeaderSize + infoSize || pixelOffset > size)
+        return QStringLiteral("Bitmap image is not valid");
+
+    const bool packed = compression == 0 || compression == 3 || compression == 6;
+    if (packed) {
+        const qint64 stride = ((width * bitCount + 31) / 32) * 4;
+        if (qint64(pixelOffset) + stride * height > size)
+            return QStringLiteral("Bitmap image is truncated");
+    }
+    return QString();
+}
+
+}
+
+QString cannotOpenMessage(const QString& path, int errorNumber)
+{
+    QString reason = QString::fromLocal8Bit(std::strerror(errorNumber));
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+}
+
+Result decode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return Result {};
+    if (bytes.size() < FileHeaderSize)
+        return failure(QStringLiteral("Stream read error"));
+    if (bytes[0] != 'B' || bytes[1] != 'M')
+        return failure(QStringLiteral("Bitmap image is not valid"));
+    const QString problem = checkHeaders(bytes);
+    if (!problem.isEmpty())
+        return failure(problem);
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        QString message = reader.errorString();
+        if (message.isEmpty())
+            message = QStringLiteral("Bitmap image is not valid");
+        return failure(message);
+    }
+    return Result { image, QString() };
+}
+
+Result read(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failure(cannotOpenMessage(path, errno));
+
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : (errno ? errno : EINVAL);
+        ::close(fd);
+        return failure(cannotOpenMessage(path, error));
+    }
+
+    // The largest file a picture within the limits can need, with room for
+    // headers and palettes; anything longer is read only that far.
+    constexpr qint64 MaxFileSize = MaxPixels * 4 + 64 * 1024;
+    const qint64 wanted = qMin<qint64>(info.st_size, MaxFileSize);
+    QByteArray bytes;
+    bytes.resize(wanted);
+    qint64 got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(wanted - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return failure(cannotOpenMessage(path, error));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    return decode(bytes);
+}
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Reads the Windows bitmap files the game uses (the menu background).
+// The header is checked against the file's real length before any pixel
+// memory is allocated, so a damaged or hostile file can neither crash the
+// reader nor make it allocate more than the limits below.
+namespace bitmapfile
+{
+
+// The largest picture accepted in either direction, and in area. The menu
+// shows only its top-left 399 x 300 pixels; anything far beyond is refused.
+constexpr int MaxSide = 4096;
+constexpr qint64 MaxPixels = qint64(4096) * 4096;
+
+struct Result {
+    QImage image; // null for an empty file or after a failure
+    QString error; // empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Decodes the bytes of a bitmap file. An empty input is no failure: it gives
+// an empty picture.
+Result decode(const QByteArray& bytes);
+
+// Reads and decodes the file at path. When it cannot be opened the message is
+// "Cannot open file "<path>". <the system's reason>", the reason without its
+// final period.
+Result read(const QString& path);
+
+// The message of a failed open, for the file at path and the error number.
+QString cannotOpenMessage(const QString& path, int errorNumber);
+
+}

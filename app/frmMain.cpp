@@ -1,0 +1,216 @@
+#include "frmMain.h"
+#include "ui_frmMain.h"
+
+#include "bitmapfile.h"
+#include "errorbox.h"
+
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+TfMain* fMain = nullptr;
+
+namespace
+{
+
+// Opacity of the whole window, out of 255.
+constexpr int AlphaBlendValue = 215;
+
+// Classic colour values are 0x00BBGGRR.
+QColor fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+constexpr quint32 clNavy = 0x800000;
+
+// Something went wrong in the window's creation; the message is shown in the error box.
+struct CreateFailure {
+    QString message;
+};
+
+}
+
+TfMain::TfMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , ui(std::make_unique<Ui::TfMain>())
+{
+    ui->setupUi(this);
+    setFixedSize(399, 300);
+
+    QFont windowFont(QStringLiteral("Microsoft Sans Serif"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPixelSize(16);
+    buttonFont.setBold(true);
+    for (QPushButton* button : { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit }) {
+        button->setFont(buttonFont);
+        QPalette bp = button->palette();
+        bp.setColor(QPalette::ButtonText, fromBgr(clNavy));
+        button->setPalette(bp);
+    }
+    // The background picture passes its presses on to the window, which starts the drag.
+    ui->ImageBG->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(ui->btnOne, &QPushButton::clicked, this, &TfMain::btnOneClick);
+    connect(ui->btnTwo, &QPushButton::clicked, this, &TfMain::btnTwoClick);
+    connect(ui->btnConfig, &QPushButton::clicked, this, &TfMain::btnConfigClick);
+    connect(ui->btnExit, &QPushButton::clicked, this, &TfMain::btnExitClick);
+
+    // The native window exists from the start, as the application's main window.
+    winId();
+    FormCreate();
+}
+
+TfMain::~TfMain()
+{
+    if (fMain == this)
+        fMain = nullptr;
+}
+
+QPushButton* TfMain::btnOne() const
+{
+    return ui->btnOne;
+}
+QPushButton* TfMain::btnTwo() const
+{
+    return ui->btnTwo;
+}
+QPushButton* TfMain::btnConfig() const
+{
+    return ui->btnConfig;
+}
+QPushButton* TfMain::btnExit() const
+{
+    return ui->btnExit;
+}
+QLabel* TfMain::ImageBG() const
+{
+    return ui->ImageBG;
+}
+
+void TfMain::FormCreate()
+{
+    try {
+        Level = 1;
+
+        // Read from the working directory, not from the executable's.
+        const QString path = QDir::currentPath() + QStringLiteral("/bg.dat");
+        bitmapfile::Result picture = bitmapfile::read(path);
+        if (!picture.ok())
+            throw CreateFailure { picture.error };
+        m_background = picture.image;
+
+        setWindowOpacity(AlphaBlendValue / 255.0);
+        m_translucent = true;
+
+        if (!m_background.isNull())
+            ui->ImageBG->setPixmap(QPixmap::fromImage(m_background));
+        applyColourKey();
+    } catch (const CreateFailure& failure) {
+        errorbox::showFailure(nullptr, failure.message);
+    }
+}
+
+// Exactly-white pixels of the background are neither drawn nor hit: the
+// window's shape leaves them out. The buttons always stay part of it.
+void TfMain::applyColourKey()
+{
+    if (m_background.isNull())
+        return;
+    const QRect shown = QRect(QPoint(0, 0), m_background.size()).intersected(rect());
+    const QImage visible = m_background.copy(shown).convertToFormat(QImage::Format_RGB32);
+    // As a bitmap, the in-colour mask has its set pixels where the picture is not white.
+    QRegion shape(QBitmap::fromImage(visible.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
+    // Beyond a smaller picture the window shows its own colour, which is no see-through colour.
+    shape += QRegion(rect()) - shown;
+    for (QPushButton* button : { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit })
+        shape += button->geometry();
+    setMask(shape);
+}
+
+void TfMain::centreOnScreen()
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TfMain::mousePressEvent(QMouseEvent* event)
+{
+    FormMouseDown(event->button(), event->globalPosition().toPoint());
+    event->accept();
+}
+
+void TfMain::FormMouseDown(Qt::MouseButton button, const QPoint& globalPos)
+{
+    if (button == Qt::RightButton)
+        return;
+    ++m_systemMoves;
+    // The window manager moves the window with the mouse; without one the
+    // window follows the mouse itself until the button is released.
+    QWindow* native = windowHandle();
+    if (native && native->startSystemMove())
+        return;
+    m_manualDrag = true;
+    m_dragOffset = globalPos - pos();
+}
+
+void TfMain::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_manualDrag && (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void TfMain::mouseReleaseEvent(QMouseEvent*)
+{
+    m_manualDrag = false;
+}
+
+void TfMain::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    FormMoved();
+}
+
+void TfMain::FormMoved()
+{
+}
+
+void TfMain::btnOneClick()
+{
+}
+
+void TfMain::btnTwoClick()
+{
+}
+
+void TfMain::btnConfigClick()
+{
+}
+
+void TfMain::btnExitClick()
+{
+    close();
+}
+
+// Closing the main menu, by any way, ends the application.
+void TfMain::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QCoreApplication::exit(0);
+}

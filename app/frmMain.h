@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui
+{
+class TfMain;
+}
+class QPushButton;
+class QLabel;
+
+// The main menu: a borderless, partly see-through window with the background
+// picture and four buttons. It owns the state the other windows share.
+class TfMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfMain(QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    // Difficulty: 1 easy, 2 normal, 3 hard. Written only by the difficulty dialog.
+    int Level = 1;
+
+    QPushButton* btnOne() const;
+    QPushButton* btnTwo() const;
+    QPushButton* btnConfig() const;
+    QPushButton* btnExit() const;
+    QLabel* ImageBG() const;
+
+    // The background picture as read from bg.dat (null when it failed or was empty).
+    const QImage& background() const { return m_background; }
+    // Whether the window is drawn at 215/255 opacity.
+    bool isTranslucent() const { return m_translucent; }
+
+    // Counts the system moves asked for by presses on the background.
+    int systemMovesRequested() const { return m_systemMoves; }
+
+    // Centres the window on its screen; used only for the first display.
+    void centreOnScreen();
+
+public Q_SLOTS:
+    void btnOneClick();
+    void btnTwoClick();
+    void btnConfigClick();
+    void btnExitClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormMouseDown(Qt::MouseButton button, const QPoint& globalPos);
+    void FormMoved();
+    void applyColourKey();
+
+    std::unique_ptr<Ui::TfMain> ui;
+    QImage m_background;
+    bool m_translucent = false;
+    int m_systemMoves = 0;
+    // Where a drag that the window manager could not take started, if any.
+    bool m_manualDrag = false;
+    QPoint m_dragOffset;
+};
+
+// The one main menu window of the run.
+extern TfMain* fMain;
