@@ -60,6 +60,8 @@ TfMain::TfMain(QWidget* parent)
         QPalette bp = button->palette();
         bp.setColor(QPalette::ButtonText, fromBgr(clNavy));
         button->setPalette(bp);
+        // A button keeps every press to itself, so no press on it ever drags the window.
+        button->installEventFilter(this);
     }
     // The background picture passes its presses on to the window, which starts the drag.
     ui->ImageBG->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -148,6 +150,16 @@ void TfMain::centreOnScreen()
         return;
     const QRect area = s->geometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfMain::mousePressEvent(QMouseEvent* event)

@@ -1,0 +1,252 @@
+#include "errorbox.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+// A background with a see-through white border and a blue inside.
+QImage menuBackground()
+{
+    QImage image(399, 300, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    for (int y = 20; y < 280; ++y)
+        for (int x = 20; x < 379; ++x)
+            image.setPixel(x, y, qRgb(60, 140, 90));
+    return image;
+}
+
+QByteArray bmpOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+struct Shown {
+    QString caption;
+    QString text;
+};
+
+}
+
+class TestMainMenu : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_startDir;
+    QList<Shown> m_boxes;
+
+    // Creates the main menu with the given bg.dat (or none) in the working directory.
+    std::unique_ptr<TfMain> startWith(const QByteArray* bgDat)
+    {
+        QFile::remove(m_dir.path() + u"/bg.dat"_qs);
+        if (bgDat) {
+            QFile file(m_dir.path() + u"/bg.dat"_qs);
+            file.open(QIODevice::WriteOnly);
+            file.write(*bgDat);
+        }
+        m_boxes.clear();
+        return std::make_unique<TfMain>();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setApplicationName(u"Клетомир"_qs);
+        m_startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        errorbox::setHandler([this](const QString& caption, const QString& text) {
+            m_boxes.append({ caption, text });
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        errorbox::setHandler({});
+        QDir::setCurrent(m_startDir);
+    }
+
+    void description()
+    {
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(menu->Level, 1);
+        QCOMPARE(menu->size(), QSize(399, 300));
+        QVERIFY(menu->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(menu->windowTitle(), u"Клетомир - Главное меню"_qs);
+        QCOMPARE(menu->font().pixelSize(), 11);
+        QCOMPARE(menu->windowOpacity(), 215 / 255.0);
+        QVERIFY(menu->isTranslucent());
+        QCOMPARE(menu->ImageBG()->geometry(), QRect(0, 0, 399, 300));
+        QCOMPARE(menu->ImageBG()->alignment(), Qt::AlignLeft | Qt::AlignTop);
+
+        const QList<QPushButton*> buttons { menu->btnOne(), menu->btnTwo(), menu->btnConfig(), menu->btnExit() };
+        const QStringList captions { u"Поставь координаты"_qs, u"Расставь картинки"_qs, u"Сложность"_qs, u"Выход"_qs };
+        const QList<int> tops { 72, 112, 168, 208 };
+        for (int i = 0; i < buttons.size(); ++i) {
+            QCOMPARE(buttons[i]->text(), captions[i]);
+            QCOMPARE(buttons[i]->geometry(), QRect(96, tops[i], 209, 33));
+            QCOMPARE(buttons[i]->font().family(), u"Arial"_qs);
+            QCOMPARE(buttons[i]->font().pixelSize(), 16);
+            QVERIFY(buttons[i]->font().bold());
+            QCOMPARE(buttons[i]->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
+            QVERIFY(buttons[i]->icon().isNull());
+            if (i + 1 < buttons.size())
+                QCOMPARE(buttons[i]->nextInFocusChain(), buttons[i + 1]);
+        }
+    }
+
+    void backgroundFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("hasPicture");
+
+        const QString path = QDir::currentPath() + u"/bg.dat"_qs;
+        QTest::newRow("missing") << 0 << u"Cannot open file \"%1\". No such file or directory."_qs.arg(path) << false;
+        QTest::newRow("no BM signature") << 1 << u"Bitmap image is not valid."_qs << false;
+        QTest::newRow("shorter than 14 bytes") << 2 << u"Stream read error."_qs << false;
+        QTest::newRow("damaged body") << 3 << u"Bitmap image is truncated."_qs << false;
+        QTest::newRow("empty file is no failure") << 4 << QString() << false;
+        QTest::newRow("valid picture") << 5 << QString() << true;
+    }
+
+    void backgroundFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(bool, hasPicture);
+
+        const QByteArray good = bmpOf(menuBackground());
+        const QList<QByteArray> files { QByteArray(), "PK\x03\x04 not a bitmap at all, but long enough", "BM\x10\x00",
+            good.left(good.size() / 2), QByteArray(), good };
+        auto menu = startWith(kind == 0 ? nullptr : &files[kind]);
+
+        if (message.isEmpty()) {
+            QVERIFY(m_boxes.isEmpty());
+            QVERIFY(menu->isTranslucent());
+        } else {
+            QCOMPARE(m_boxes.size(), 1);
+            QCOMPARE(m_boxes[0].caption, u"Клетомир"_qs);
+            QCOMPARE(m_boxes[0].text, message);
+            // The rest of the creation is skipped: opaque, no picture.
+            QVERIFY(!menu->isTranslucent());
+            QCOMPARE(menu->windowOpacity(), 1.0);
+        }
+        QCOMPARE(!menu->background().isNull(), hasPicture);
+        QCOMPARE(menu->ImageBG()->pixmap().isNull(), !hasPicture);
+        QCOMPARE(menu->Level, 1);
+    }
+
+    void realErrorBoxIsAnsweredWithEnter()
+    {
+        errorbox::setHandler({});
+        QString seenTitle, seenText;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QCOMPARE(box->buttons().size(), 1);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        auto menu = startWith(nullptr);
+        errorbox::setHandler([this](const QString& caption, const QString& text) {
+            m_boxes.append({ caption, text });
+        });
+        QCOMPARE(seenTitle, u"Клетомир"_qs);
+        QVERIFY(seenText.startsWith(u"Cannot open file"_qs));
+    }
+
+    void whiteIsSeeThrough()
+    {
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        const QRegion shape = menu->mask();
+        QVERIFY(!shape.isEmpty());
+        QVERIFY(!shape.contains(QPoint(5, 5)));
+        QVERIFY(!shape.contains(QPoint(398, 299)));
+        QVERIFY(shape.contains(QPoint(30, 30)));
+        QVERIFY(shape.contains(QPoint(200, 150)));
+        // The buttons are hit even where a picture would be white behind them.
+        QVERIFY(shape.contains(menu->btnOne()->geometry().center()));
+    }
+
+    void smallerPictureLeavesWindowColour()
+    {
+        QImage small(50, 40, QImage::Format_RGB32);
+        small.fill(qRgb(255, 255, 255));
+        const QByteArray bg = bmpOf(small);
+        auto menu = startWith(&bg);
+        const QRegion shape = menu->mask();
+        QVERIFY(!shape.contains(QPoint(10, 10)));
+        QVERIFY(shape.contains(QPoint(60, 10)));
+        QVERIFY(shape.contains(QPoint(10, 60)));
+    }
+
+    void dragging_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("onButton");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("left on background") << Qt::LeftButton << false << 1;
+        QTest::newRow("middle on background") << Qt::MiddleButton << false << 1;
+        QTest::newRow("right on background") << Qt::RightButton << false << 0;
+        QTest::newRow("left on a button") << Qt::LeftButton << true << 0;
+        QTest::newRow("middle on a button") << Qt::MiddleButton << true << 0;
+    }
+
+    void dragging()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, onButton);
+        QFETCH(int, moves);
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        const QPoint before = menu->pos();
+        if (onButton)
+            QTest::mousePress(menu->btnTwo(), button, {}, QPoint(20, 10));
+        else
+            QTest::mousePress(menu->ImageBG(), button, {}, QPoint(40, 40));
+        QCOMPARE(menu->systemMovesRequested(), moves);
+        if (onButton)
+            QTest::mouseRelease(menu->btnTwo(), button, {}, QPoint(20, 10));
+        else
+            QTest::mouseRelease(menu->ImageBG(), button, {}, QPoint(40, 40));
+        if (onButton || button == Qt::RightButton)
+            QCOMPARE(menu->pos(), before);
+    }
+
+    void exitEndsWithZero()
+    {
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        QTimer::singleShot(0, menu->btnExit(), [&] { QTest::mouseClick(menu->btnExit(), Qt::LeftButton); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!menu->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainMenu)
+#include "tst_mainmenu.moc"
