@@ -6,7 +6,7 @@ CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 SOURCES     = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all bootstrap configure build run test format format-check werror clean
+.PHONY: all bootstrap configure build run test format format-check werror sanitize clean
 
 all: build
 
@@ -38,5 +38,11 @@ werror: bootstrap
 	cmake -S . -B build-werror -G Ninja -DKLETOMIR_WERROR=ON
 	cmake --build build-werror -j $(JOBS)
 
+# The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: bootstrap
+	CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKLETOMIR_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest -j $(JOBS) --output-on-failure --timeout 600
+
 clean:
-	rm -rf $(BUILD) build-werror
+	rm -rf $(BUILD) build-werror build-asan
