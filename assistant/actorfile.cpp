@@ -1,0 +1,257 @@
+#include "actorfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace actorfile
+{
+
+namespace
+{
+
+const char Magic[8] = { 'A', 'C', 'T', 'O', 'R', 'L', 'I', 'B' };
+const char PngSignature[8] = { '\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n' };
+
+// Reads little-endian fields from a byte range and never past its end;
+// once a read falls short every later read fails too.
+class Cursor
+{
+public:
+    explicit Cursor(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData()))
+        , m_left(bytes.size())
+    {
+    }
+
+    qint64 left() const { return m_left; }
+    bool ok() const { return m_ok; }
+    bool has(qint64 n)
+    {
+        if (n < 0 || n > m_left)
+            m_ok = false;
+        return m_ok;
+    }
+    quint8 u8()
+    {
+        if (!has(1))
+            return 0;
+        const quint8 v = m_data[0];
+        skip(1);
+        return v;
+    }
+    quint16 u16()
+    {
+        if (!has(2))
+            return 0;
+        const quint16 v = qFromLittleEndian<quint16>(m_data);
+        skip(2);
+        return v;
+    }
+    quint32 u32()
+    {
+        if (!has(4))
+            return 0;
+        const quint32 v = qFromLittleEndian<quint32>(m_data);
+        skip(4);
+        return v;
+    }
+    QByteArray bytes(qint64 n)
+    {
+        if (!has(n))
+            return {};
+        QByteArray v(reinterpret_cast<const char*>(m_data), static_cast<qsizetype>(n));
+        skip(n);
+        return v;
+    }
+
+private:
+    void skip(qint64 n)
+    {
+        m_data += n;
+        m_left -= n;
+    }
+
+    const uchar* m_data;
+    qint64 m_left;
+    bool m_ok = true;
+};
+
+int roleIndex(quint16 value, int animationCount, bool* ok)
+{
+    if (value == NoAnimation)
+        return -1;
+    if (value >= animationCount)
+        *ok = false;
+    return value;
+}
+
+void putU16(QByteArray& out, int v)
+{
+    uchar b[2];
+    qToLittleEndian<quint16>(static_cast<quint16>(v), b);
+    out.append(reinterpret_cast<const char*>(b), 2);
+}
+
+void putU32(QByteArray& out, quint32 v)
+{
+    uchar b[4];
+    qToLittleEndian<quint32>(v, b);
+    out.append(reinterpret_cast<const char*>(b), 4);
+}
+
+quint16 roleValue(int index)
+{
+    return index < 0 ? NoAnimation : static_cast<quint16>(index);
+}
+
+}
+
+QImage decodeFrame(const QByteArray& png, int width, int height)
+{
+    if (png.size() < 8 || std::memcmp(png.constData(), PngSignature, 8) != 0)
+        return {};
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setDecideFormatFromContent(false);
+    // The header's size is checked before anything is decoded, so a frame
+    // cannot make the reader allocate more than the character's size.
+    if (reader.size() != QSize(width, height))
+        return {};
+    QImage image;
+    if (!reader.read(&image) || image.size() != QSize(width, height))
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+Status parse(const QByteArray& bytes, Actor* actor)
+{
+    Cursor in(bytes);
+    const QByteArray magic = in.bytes(8);
+    if (!in.ok() || std::memcmp(magic.constData(), Magic, 8) != 0)
+        return Status::Invalid;
+    const int version = in.u16();
+    const int width = in.u16();
+    const int height = in.u16();
+    const int frameCount = in.u16();
+    const int animationCount = in.u16();
+    const quint16 show = in.u16();
+    const quint16 hide = in.u16();
+    const quint16 idle = in.u16();
+    if (!in.ok() || version != Version)
+        return Status::Invalid;
+    if (width < 1 || width > MaxSide || height < 1 || height > MaxSide)
+        return Status::Invalid;
+    if (frameCount < 1 || frameCount > MaxFrames || animationCount < 1 || animationCount > MaxAnimations)
+        return Status::Invalid;
+
+    Actor result;
+    result.width = width;
+    result.height = height;
+    bool rolesOk = true;
+    result.showAnimation = roleIndex(show, animationCount, &rolesOk);
+    result.hideAnimation = roleIndex(hide, animationCount, &rolesOk);
+    result.idleAnimation = roleIndex(idle, animationCount, &rolesOk);
+    if (!rolesOk)
+        return Status::Invalid;
+
+    // Each frame needs at least its length field, each animation its fixed part.
+    if (!in.has(qint64(frameCount) * 4 + qint64(animationCount) * 5))
+        return Status::Invalid;
+    result.frames.reserve(frameCount);
+    for (int i = 0; i < frameCount; ++i) {
+        const quint32 length = in.u32();
+        if (!in.ok() || length < 8 || length > in.left())
+            return Status::Invalid;
+        QByteArray png = in.bytes(length);
+        if (decodeFrame(png, width, height).isNull())
+            return Status::Invalid;
+        result.frames.append(std::move(png));
+    }
+
+    result.animations.reserve(animationCount);
+    for (int i = 0; i < animationCount; ++i) {
+        ActorAnimation animation;
+        animation.kind = in.u16();
+        const int nameLength = in.u8();
+        animation.name = QString::fromUtf8(in.bytes(nameLength));
+        const int stepCount = in.u16();
+        if (!in.ok() || stepCount < 1 || stepCount > MaxSteps || !in.has(qint64(stepCount) * 4))
+            return Status::Invalid;
+        animation.steps.reserve(stepCount);
+        for (int s = 0; s < stepCount; ++s) {
+            ActorStep step;
+            step.frame = in.u16();
+            step.durationMs = in.u16();
+            if (step.frame >= frameCount || step.durationMs < 1 || step.durationMs > MaxStepMs)
+                return Status::Invalid;
+            animation.steps.append(step);
+        }
+        result.animations.append(std::move(animation));
+    }
+    if (!in.ok() || in.left() != 0)
+        return Status::Invalid;
+    *actor = std::move(result);
+    return Status::Ok;
+}
+
+Status read(const QString& path, Actor* actor)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Status::NotFound;
+    // Only a regular file is read: a pipe or a device could block or never end.
+    if (!info.isFile() || info.size() > MaxFileSize)
+        return Status::Invalid;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::Invalid;
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize)
+        return Status::Invalid;
+    return parse(bytes, actor);
+}
+
+QByteArray serialize(const Actor& actor)
+{
+    QByteArray out(Magic, 8);
+    putU16(out, Version);
+    putU16(out, actor.width);
+    putU16(out, actor.height);
+    putU16(out, static_cast<int>(actor.frames.size()));
+    putU16(out, static_cast<int>(actor.animations.size()));
+    putU16(out, roleValue(actor.showAnimation));
+    putU16(out, roleValue(actor.hideAnimation));
+    putU16(out, roleValue(actor.idleAnimation));
+    for (const QByteArray& frame : actor.frames) {
+        putU32(out, static_cast<quint32>(frame.size()));
+        out.append(frame);
+    }
+    for (const ActorAnimation& animation : actor.animations) {
+        putU16(out, animation.kind);
+        const QByteArray name = animation.name.toUtf8().left(255);
+        out.append(static_cast<char>(name.size()));
+        out.append(name);
+        putU16(out, static_cast<int>(animation.steps.size()));
+        for (const ActorStep& step : animation.steps) {
+            putU16(out, step.frame);
+            putU16(out, step.durationMs);
+        }
+    }
+    return out;
+}
+
+QString failureMessage(const QString& path, Status status)
+{
+    const QString reason = status == Status::NotFound ? QStringLiteral("File not found")
+                                                      : QStringLiteral("File is not a valid actor library");
+    return QFileInfo(path).absoluteFilePath() + QLatin1Char('\n') + reason;
+}
+
+}
