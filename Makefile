@@ -6,7 +6,7 @@ CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 SOURCES     = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all bootstrap configure build run test format format-check werror sanitize clean
+.PHONY: all bootstrap configure build run test format format-check werror sanitize bench clean
 
 all: build
 
@@ -44,5 +44,12 @@ sanitize: bootstrap
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest -j $(JOBS) --output-on-failure --timeout 600
 
+# Speed and memory figures: Google Benchmark programs, then the start-up script.
+bench: bootstrap
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLETOMIR_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || true; done
+	python3 bench/startup.py --game build-bench/game/kletomir --bare build-bench/bench/bare_window
+
 clean:
-	rm -rf $(BUILD) build-werror build-asan
+	rm -rf build-bench $(BUILD) build-werror build-asan

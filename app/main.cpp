@@ -1,3 +1,4 @@
+#include "firstpaint.h"
 #include "fonts.h"
 #include "frmMain.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
 
     fMain = new TfMain;
     fMain->centreOnScreen();
+    watchFirstPaint(fMain);
     fMain->show();
     const int code = app.exec();
     delete fMain;

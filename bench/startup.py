@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Times the game's start-up against a bare Qt Widgets program.
+
+Each program is started many times, alternating, with KLETOMIR_FIRST_PAINT set:
+it prints the monotonic clock at its window's first paint and quits. The time
+from just before exec to that paint, and the peak resident memory of the
+process, are reported as median and spread, for Xvfb and the offscreen platform.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run_once(argv, cwd, env):
+    start = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+    proc = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    err = proc.stderr.read().decode(errors="replace")
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    painted = [line for line in err.splitlines() if line.startswith("first-paint ")]
+    if proc.returncode != 0 or not painted:
+        raise RuntimeError(f"{argv[0]} failed ({proc.returncode}): {err.strip()[:400]}")
+    ms = (int(painted[0].split()[1]) - start) / 1e6
+    return ms, usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB
+
+
+def summary(values):
+    q = statistics.quantiles(values, n=4) if len(values) >= 4 else [min(values), 0, max(values)]
+    return statistics.median(values), q[0], q[2]
+
+
+def measure(label, game, bare, game_dir, env, runs):
+    results = {"game": ([], []), "bare": ([], [])}
+    for _ in range(2):  # warm the caches of both before measuring
+        run_once([game], game_dir, env)
+        run_once([bare], game_dir, env)
+    for _ in range(runs):
+        for name, exe in (("game", game), ("bare", bare)):
+            ms, mib = run_once([exe], game_dir, env)
+            results[name][0].append(ms)
+            results[name][1].append(mib)
+    print(f"\n{label}: {runs} runs each, alternating")
+    print(f"  {'program':<8} {'first paint ms (median [q1, q3])':<34} {'peak MiB (median [q1, q3])':<30}")
+    medians = {}
+    for name in ("game", "bare"):
+        t = summary(results[name][0])
+        m = summary(results[name][1])
+        medians[name] = (t[0], m[0])
+        print(f"  {name:<8} {t[0]:7.1f} [{t[1]:6.1f}, {t[2]:6.1f}]{'':<12} {m[0]:6.1f} [{m[1]:5.1f}, {m[2]:5.1f}]")
+    print(f"  ratio    time {medians['game'][0] / medians['bare'][0]:.2f} x (goal <= 1.3),"
+          f" memory {medians['game'][1] / medians['bare'][1]:.2f} x (goal <= 1.5)")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--bare", required=True)
+    parser.add_argument("--runs", type=int, default=30)
+    args = parser.parse_args()
+    args.game, args.bare = os.path.abspath(args.game), os.path.abspath(args.bare)
+    game_dir = os.path.dirname(args.game)
+
+    runtime = tempfile.mkdtemp(prefix="kletomir-bench-")
+    os.chmod(runtime, 0o700)
+    base = dict(os.environ, KLETOMIR_FIRST_PAINT="1", XDG_RUNTIME_DIR=runtime)
+    base.pop("QT_QPA_PLATFORM", None)
+
+    offscreen = dict(base, QT_QPA_PLATFORM="offscreen")
+    measure("offscreen", args.game, args.bare, game_dir, offscreen, args.runs)
+
+    if shutil.which("Xvfb"):
+        display = ":%d" % (90 + os.getpid() % 100)
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(0.5)  # the server needs a moment before it takes clients
+            measure("Xvfb", args.game, args.bare, game_dir, dict(base, DISPLAY=display, QT_QPA_PLATFORM="xcb"),
+                    args.runs)
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+    else:
+        print("Xvfb not found: skipped", file=sys.stderr)
+    shutil.rmtree(runtime, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
