@@ -144,6 +144,11 @@ void Assistant::MessageDlg(const QString& text)
     m_balloon = outer;
 }
 
+Balloon* Assistant::balloon() const
+{
+    return m_balloon;
+}
+
 void Assistant::setRandomSource(AnimationRandom* random)
 {
     m_random = random ? random : &m_systemRandom;

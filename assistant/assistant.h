@@ -70,7 +70,7 @@ public:
     void MessageDlg(const QString& text);
 
     // The open message balloon, or null.
-    Balloon* balloon() const { return m_balloon; }
+    Balloon* balloon() const;
     // The character's window; it exists whether or not it is shown.
     CharacterWindow* characterWindow() const { return m_window.get(); }
     // Index of the animation playing now, or -1; and how many wait after it.
