@@ -1,0 +1,250 @@
+#include "canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+constexpr int kScreenDpi = 96;
+
+// Rounds a * b / c to the nearest integer, halves away from zero.
+int mulDiv(int a, int b, int c)
+{
+    const long long p = static_cast<long long>(a) * b;
+    const long long q = (std::llabs(p) + c / 2) / c;
+    return static_cast<int>(p < 0 ? -q : q);
+}
+
+// Rounds n / d to the nearest integer, halves upwards; d > 0.
+long long roundDiv(long long n, long long d)
+{
+    const long long twice = 2 * n + d;
+    const long long q = twice / (2 * d);
+    return (twice % (2 * d) != 0 && twice < 0) ? q - 1 : q;
+}
+}
+
+int CanvasFont::size() const
+{
+    return mulDiv(Height, 72, kScreenDpi);
+}
+
+void CanvasFont::setSize(int points)
+{
+    Height = mulDiv(points, kScreenDpi, 72);
+}
+
+QRgb Canvas::pixel(int x, int y) const
+{
+    if (!m_image.valid(x, y))
+        return 0;
+    return m_image.pixel(x, y);
+}
+
+bool Canvas::ensureSurface()
+{
+    if (m_image.isNull()) {
+        if (m_controlSize.width() <= 0 || m_controlSize.height() <= 0)
+            return false;
+        m_image = QImage(m_controlSize, QImage::Format_RGB32);
+        m_image.fill(Qt::white);
+    }
+    return true;
+}
+
+void Canvas::changed()
+{
+    if (m_changed)
+        m_changed();
+}
+
+void Canvas::plot(int x, int y, TColor color)
+{
+    if (m_image.valid(x, y))
+        m_image.setPixel(x, y, toQRgb(color));
+}
+
+void Canvas::fillRect(long long x1, long long y1, long long x2, long long y2, TColor color)
+{
+    // Fills x1 .. x2 - 1, y1 .. y2 - 1, cut to the surface.
+    const int left = int(std::clamp<long long>(x1, 0, m_image.width()));
+    const int top = int(std::clamp<long long>(y1, 0, m_image.height()));
+    const int right = int(std::clamp<long long>(x2, left, m_image.width()));
+    const int bottom = int(std::clamp<long long>(y2, top, m_image.height()));
+    const QRgb rgb = toQRgb(color);
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        std::fill(line + left, line + right, rgb);
+    }
+}
+
+void Canvas::Rectangle(int x1Arg, int y1Arg, int x2Arg, int y2Arg)
+{
+    if (!ensureSurface())
+        return;
+    long long x1 = x1Arg;
+    long long y1 = y1Arg;
+    long long x2 = x2Arg;
+    long long y2 = y2Arg;
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (Pen.Style == PenStyle::Clear) {
+        fillRect(x1, y1, x2 - 1, y2 - 1, Brush.Color);
+        changed();
+        return;
+    }
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    fillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Brush.Color);
+    // The outline runs clockwise from the top-left corner with an unbroken dot
+    // pattern; each side is walked only where it lies on the surface.
+    const long long right = x2 - 1;
+    const long long bottom = y2 - 1;
+    const long long w = m_image.width();
+    const long long h = m_image.height();
+    const bool dotted = Pen.Style == PenStyle::Dot;
+    auto put = [&](long long x, long long y, long long phase) {
+        plot(int(x), int(y), (!dotted || phase % 2 == 0) ? Pen.Color : Brush.Color);
+    };
+    if (right == x1 || bottom == y1) {
+        const long long width = right - x1 + 1;
+        for (long long y = std::max(y1, 0LL); y <= std::min(bottom, h - 1); ++y)
+            for (long long x = std::max(x1, 0LL); x <= std::min(right, w - 1); ++x)
+                put(x, y, (y - y1) * width + (x - x1));
+        changed();
+        return;
+    }
+    const long long top = right - x1;
+    const long long side = bottom - y1;
+    if (y1 >= 0 && y1 < h)
+        for (long long x = std::max(x1, 0LL); x <= std::min(right - 1, w - 1); ++x)
+            put(x, y1, x - x1);
+    if (right >= 0 && right < w)
+        for (long long y = std::max(y1, 0LL); y <= std::min(bottom - 1, h - 1); ++y)
+            put(right, y, top + (y - y1));
+    if (bottom >= 0 && bottom < h)
+        for (long long x = std::min(right, w - 1); x >= std::max(x1 + 1, 0LL); --x)
+            put(x, bottom, top + side + (right - x));
+    if (x1 >= 0 && x1 < w)
+        for (long long y = std::min(bottom, h - 1); y >= std::max(y1 + 1, 0LL); --y)
+            put(x1, y, 2 * top + side + (bottom - y));
+    changed();
+}
+
+void Canvas::MoveTo(int x, int y)
+{
+    m_penPos = QPoint(x, y);
+    m_dotPhase = 0;
+}
+
+void Canvas::LineTo(int x, int y)
+{
+    const QPoint from = m_penPos;
+    m_penPos = QPoint(x, y);
+    if (!ensureSurface() || Pen.Style == PenStyle::Clear)
+        return;
+    const long long dx = static_cast<long long>(x) - from.x();
+    const long long dy = static_cast<long long>(y) - from.y();
+    const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+    if (steps == 0)
+        return;
+    // Only the steps whose major coordinate lies on the surface are visited, so a line
+    // from far outside costs no more than one across the surface.
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long start = xMajor ? from.x() : from.y();
+    const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const long long limit = xMajor ? m_image.width() : m_image.height();
+    long long first = 0;
+    long long last = steps - 1;
+    if (dir > 0) {
+        first = std::max(first, -start);
+        last = std::min(last, limit - 1 - start);
+    } else {
+        first = std::max(first, start - (limit - 1));
+        last = std::min(last, start);
+    }
+    const bool dotted = Pen.Style == PenStyle::Dot;
+    for (long long i = first; i <= last; ++i) {
+        const long long px = xMajor ? from.x() + dir * i : from.x() + roundDiv(dx * i, steps);
+        const long long py = xMajor ? from.y() + roundDiv(dy * i, steps) : from.y() + dir * i;
+        const bool on = !dotted || (m_dotPhase + i) % 2 == 0;
+        if (px >= 0 && py >= 0 && px < m_image.width() && py < m_image.height())
+            plot(int(px), int(py), on ? Pen.Color : Brush.Color);
+    }
+    m_dotPhase = int((m_dotPhase + steps) % 2);
+    changed();
+}
+
+QString Canvas::resolveFamily(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == u"ms sans serif" || n == u"microsoft sans serif" || n == u"verdana" || n == u"tahoma")
+        return QStringLiteral("DejaVu Sans");
+    if (n == u"arial")
+        return QStringLiteral("Liberation Sans");
+    if (n == u"courier new")
+        return QStringLiteral("Liberation Mono");
+    return name;
+}
+
+QFont Canvas::resolveFont(const CanvasFont& font)
+{
+    QFont f;
+    f.setFamilies({ resolveFamily(font.Name), font.Name });
+    f.setPixelSize(std::max(1, font.Height));
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    // Plain pixels in the font colour, as the rest of the canvas draws.
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+QSize Canvas::textExtent(const QString& s) const
+{
+    const QFontMetrics fm(resolveFont(Font));
+    return QSize(fm.horizontalAdvance(s), fm.height());
+}
+
+void Canvas::TextOut(int x, int y, const QString& s)
+{
+    if (!ensureSurface())
+        return;
+    const QFont f = resolveFont(Font);
+    const QFontMetrics fm(f);
+    fillRect(x, y, static_cast<long long>(x) + fm.horizontalAdvance(s), static_cast<long long>(y) + fm.height(),
+        Brush.Color);
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(f);
+    p.setPen(toQColor(Font.Color));
+    p.drawText(QPoint(x, y + fm.ascent()), s);
+    p.end();
+    changed();
+}
+
+void Canvas::drawImage(int x, int y, const QImage& img)
+{
+    if (!ensureSurface() || img.isNull())
+        return;
+    QPainter p(&m_image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(QPoint(x, y), img);
+    p.end();
+    changed();
+}
+
+void Canvas::copyImage(int x, int y, const QImage& img)
+{
+    if (!ensureSurface() || img.isNull())
+        return;
+    QPainter p(&m_image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(x, y), img.convertToFormat(QImage::Format_RGB32));
+    p.end();
+    changed();
+}
