@@ -1,0 +1,63 @@
+#include "entrycheck.h"
+
+#include "wholenumber.h"
+
+EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet)
+{
+    EntryCheckResult result;
+    const int boardSide = int(s.Board.size());
+    // The search includes one column and one row beyond the board; they hold 0.
+    const int lastCol = qMin(s.BoardCols, boardSide - 1);
+    const int lastRow = qMin(s.BoardRows, boardSide - 1);
+    int right = 0;
+    for (int k = 1; k <= s.PictureCount; ++k) {
+        const int row = k - 1;
+        for (int c = 0; c <= lastCol; ++c) {
+            for (int r = 0; r <= lastRow; ++r) {
+                if (s.Board[c][r] != k)
+                    continue;
+                sheet.setCellColor(0, row, colors::clRed);
+                sheet.setCellColor(1, row, colors::clRed);
+                const std::optional<qint32> x = parseWholeNumber(sheet.cellText(0, row));
+                if (!x) {
+                    result.kind = EntryCheckResult::Kind::NotANumber;
+                    result.failedRow = row;
+                    return result;
+                }
+                if (*x != c)
+                    continue;
+                const std::optional<qint32> y = parseWholeNumber(sheet.cellText(1, row));
+                if (!y) {
+                    result.kind = EntryCheckResult::Kind::NotANumber;
+                    result.failedRow = row;
+                    return result;
+                }
+                if (*y == s.BoardRows - 1 - r) {
+                    sheet.setCellColor(0, row, colors::clGreen);
+                    sheet.setCellColor(1, row, colors::clGreen);
+                    ++right;
+                }
+            }
+        }
+    }
+    result.errors = s.PictureCount - right;
+    result.kind = right == s.PictureCount ? EntryCheckResult::Kind::AllRight : EntryCheckResult::Kind::Errors;
+    return result;
+}
+
+QString entryResultText(const EntryCheckResult& result)
+{
+    if (result.kind == EntryCheckResult::Kind::AllRight)
+        return QStringLiteral("Молодец! Все поля заполнены правильно.");
+    return QStringLiteral("Количество ошибок: ") + QString::number(result.errors) + QStringLiteral(". ");
+}
+
+QString entryNotANumberText()
+{
+    return QStringLiteral("Заполни все поля целыми числами - координатами.");
+}
+
+QString entryNotANumberCaption()
+{
+    return QStringLiteral("Ошибка");
+}

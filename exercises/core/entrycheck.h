@@ -1,0 +1,42 @@
+#pragma once
+
+#include "boardstate.h"
+#include "tcolor.h"
+
+#include <QString>
+
+// The answers of a coordinate-entry task as the check sees them: row k - 1 belongs
+// to picture k, column 0 holds its X, column 1 its Y.
+class AnswerSheet
+{
+public:
+    virtual ~AnswerSheet() = default;
+    virtual QString cellText(int column, int row) const = 0;
+    virtual void setCellColor(int column, int row, TColor color) = 0;
+};
+
+struct EntryCheckResult {
+    enum class Kind {
+        AllRight,
+        Errors,
+        // A text read was no whole number; the check stopped at that row.
+        NotANumber,
+    };
+    Kind kind = Kind::AllRight;
+    // Rows that are not right (AllRight and Errors only).
+    int errors = 0;
+    // The row whose text stopped the check (NotANumber only), else -1.
+    int failedRow = -1;
+};
+
+// Checks every row against the board, in picture order. Both cells of the row are
+// coloured red first; when X matches the picture's column, Y is read, and when it
+// matches too, both cells turn green. Y is not read when X is wrong. A text that is
+// no whole number stops the check at once, leaving the colours set so far.
+EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet);
+
+// What the assistant says after a check that did not stop.
+QString entryResultText(const EntryCheckResult& result);
+// The error box shown when a text read is no whole number.
+QString entryNotANumberText();
+QString entryNotANumberCaption();

@@ -1,0 +1,39 @@
+#include "entryplacement.h"
+
+#include "canvas.h"
+#include "imagelist.h"
+
+QVector<Cell> placeEntryPictures(BoardState& s, RandomSource& random)
+{
+    QVector<Cell> cells;
+    const int boardSide = int(s.Board.size());
+    if (s.PictureCount <= 0 || s.BoardCols < 2 || s.BoardRows < 2 || s.BoardCols > boardSide || s.BoardRows > boardSide
+        || s.PictureCount > (s.BoardCols - 1) * (s.BoardRows - 1))
+        return cells;
+
+    random.randomize();
+    cells.reserve(s.PictureCount);
+    for (int k = 1; k <= s.PictureCount; ++k) {
+        int c = 0;
+        int r = 0;
+        do {
+            c = 0;
+            // A value outside the range asked for counts as a miss, so the board is
+            // never indexed outside its cells.
+            while (c <= 0 || c >= s.BoardCols)
+                c = random.random(s.BoardCols);
+            r = random.random(s.BoardRows - 1);
+        } while (r < 0 || r > s.BoardRows - 2 || s.Board[c][r] != 0);
+        s.Board[c][r] = k;
+        cells.append(Cell { c, r });
+    }
+    return cells;
+}
+
+QVector<Cell> placeAndDrawEntryPictures(BoardState& s, RandomSource& random, Canvas& board, const ImageList& images)
+{
+    const QVector<Cell> cells = placeEntryPictures(s, random);
+    for (int k = 0; k < cells.size(); ++k)
+        images.Draw(board, cells[k].c * s.CellWidth, cells[k].r * s.CellHeight, k);
+    return cells;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "boardstate.h"
+#include "geometry.h"
+#include "randomsource.h"
+
+#include <QVector>
+
+class Canvas;
+class ImageList;
+
+// Places the pictures of a coordinate-entry task on a freshly cleared board.
+// The source is seeded first; then for k = 1 ... PictureCount a column is drawn
+// until it is not 0 (the Y labels), a row from 0 ... BoardRows - 2 (above the X
+// labels), and both are drawn again, column first, while the cell is taken.
+// Board[c][r] := k with r counted from the top. Returns the cells in picture order:
+// element k - 1 is where picture k stands, drawn with its top-left corner at
+// (c * CellWidth, r * CellHeight).
+// Dimensions that leave no room for every picture place nothing.
+QVector<Cell> placeEntryPictures(BoardState& s, RandomSource& random);
+
+// Places the pictures as above and draws picture k (image k - 1 of images) on the
+// board canvas with its top-left corner at (c * CellWidth, r * CellHeight), over the
+// cell's own top and left grid lines.
+QVector<Cell> placeAndDrawEntryPictures(BoardState& s, RandomSource& random, Canvas& board, const ImageList& images);

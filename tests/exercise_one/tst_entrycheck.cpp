@@ -1,0 +1,217 @@
+#include "entrycheck.h"
+
+#include <QMap>
+#include <QtTest>
+#include <memory>
+
+namespace
+{
+
+// A colour no check ever sets, standing for "whatever the row had before".
+constexpr TColor kUntouched = 0xABCDEF;
+
+class FakeSheet final : public AnswerSheet
+{
+public:
+    explicit FakeSheet(const QStringList& xy)
+    {
+        for (int i = 0; i < xy.size(); ++i)
+            texts[i % 2][i / 2] = xy[i];
+    }
+
+    QString cellText(int column, int row) const override
+    {
+        log.append(QStringLiteral("read %1,%2").arg(column).arg(row));
+        return texts[column].value(row);
+    }
+
+    void setCellColor(int column, int row, TColor color) override
+    {
+        const char* name = color == colors::clRed ? "red" : color == colors::clGreen ? "green" : "other";
+        log.append(QStringLiteral("%1 %2,%3").arg(QLatin1String(name)).arg(column).arg(row));
+        colours[column][row] = color;
+    }
+
+    TColor colour(int column, int row) const { return colours[column].value(row, kUntouched); }
+
+    // One letter per row: G both green, R both red, U both untouched, ? anything else.
+    QString rowVerdicts(int rows) const
+    {
+        QString out;
+        for (int row = 0; row < rows; ++row) {
+            const TColor a = colour(0, row);
+            const TColor b = colour(1, row);
+            if (a != b)
+                out += u'?';
+            else if (a == colors::clGreen)
+                out += u'G';
+            else if (a == colors::clRed)
+                out += u'R';
+            else if (a == kUntouched)
+                out += u'U';
+            else
+                out += u'?';
+        }
+        return out;
+    }
+
+    QMap<int, QString> texts[2];
+    QMap<int, TColor> colours[2];
+    mutable QStringList log;
+};
+
+// Level 1 (6 x 6 board, 5 pictures) with the pictures at these (column, row from top):
+// picture 1 (1, 4) = X 1, Y 1; 2 (2, 0) = X 2, Y 5; 3 (5, 2) = X 5, Y 3;
+// 4 (3, 3) = X 3, Y 2; 5 (4, 1) = X 4, Y 4.
+std::unique_ptr<BoardState> sampleBoard()
+{
+    auto s = std::make_unique<BoardState>();
+    s->applyLevel(1);
+    s->clearBoard();
+    s->Board[1][4] = 1;
+    s->Board[2][0] = 2;
+    s->Board[5][2] = 3;
+    s->Board[3][3] = 4;
+    s->Board[4][1] = 5;
+    return s;
+}
+
+QStringList rightAnswers()
+{
+    return { u"1"_qs, u"1"_qs, u"2"_qs, u"5"_qs, u"5"_qs, u"3"_qs, u"3"_qs, u"2"_qs, u"4"_qs, u"4"_qs };
+}
+
+}
+
+using Kind = EntryCheckResult::Kind;
+Q_DECLARE_METATYPE(EntryCheckResult::Kind)
+
+class TestEntryCheck : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void verdicts_data();
+    void verdicts();
+    void colouringOrderAndReads();
+    void missingPictureCountsAsError();
+    void texts();
+};
+
+void TestEntryCheck::verdicts_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<int>("failedRow");
+    QTest::addColumn<QString>("rows");
+
+    const QStringList right = rightAnswers();
+    auto with = [&right](int index, const QString& text) {
+        QStringList a = right;
+        a[index] = text;
+        return a;
+    };
+
+    QTest::newRow("all right") << right << Kind::AllRight << 0 << -1 << u"GGGGG"_qs;
+    QTest::newRow("all zero, as after opening") << QStringList(10, u"0"_qs) << Kind::Errors << 5 << -1 << u"RRRRR"_qs;
+    QTest::newRow("Y wrong in one row") << with(5, u"4"_qs) << Kind::Errors << 1 << -1 << u"GGRGG"_qs;
+    QTest::newRow("X wrong in one row") << with(2, u"3"_qs) << Kind::Errors << 1 << -1 << u"GRGGG"_qs;
+    QTest::newRow("X and Y swapped") << with(2, u"5"_qs) << Kind::Errors << 1 << -1 << u"GRGGG"_qs;
+    QTest::newRow("negative X is simply wrong") << with(0, u"-1"_qs) << Kind::Errors << 1 << -1 << u"RGGGG"_qs;
+    QStringList letters = with(2, u"9"_qs);
+    letters[3] = u"abc"_qs;
+    QTest::newRow("X wrong, Y letters: not read") << letters << Kind::Errors << 1 << -1 << u"GRGGG"_qs;
+    QTest::newRow("X right, Y empty: stops") << with(5, QString()) << Kind::NotANumber << 0 << 2 << u"GGRUU"_qs;
+    QTest::newRow("X empty in first row: stops") << with(0, QString()) << Kind::NotANumber << 0 << 0 << u"RUUUU"_qs;
+    QTest::newRow("X with trailing space: stops") << with(8, u"4 "_qs) << Kind::NotANumber << 0 << 4 << u"GGGGR"_qs;
+    QTest::newRow("other spellings of right numbers") << QStringList { u" 1"_qs, u"+1"_qs, u"02"_qs, u"$5"_qs, u"x5"_qs,
+        u"0x3"_qs, u"0X3"_qs, u"X2"_qs, u"   4"_qs, u"$00000004"_qs }
+                                                      << Kind::AllRight << 0 << -1 << u"GGGGG"_qs;
+}
+
+void TestEntryCheck::verdicts()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(Kind, kind);
+    QFETCH(int, errors);
+    QFETCH(int, failedRow);
+    QFETCH(QString, rows);
+
+    auto s = sampleBoard();
+    FakeSheet sheet(answers);
+    const EntryCheckResult result = checkEntryAnswers(*s, sheet);
+    QCOMPARE(result.kind, kind);
+    QCOMPARE(result.failedRow, failedRow);
+    if (kind != Kind::NotANumber)
+        QCOMPARE(result.errors, errors);
+    QCOMPARE(sheet.rowVerdicts(5), rows);
+}
+
+// Red first for both cells, then X read; Y read only when X is right; green only for
+// right rows. The board is left as it was.
+void TestEntryCheck::colouringOrderAndReads()
+{
+    auto s = sampleBoard();
+    const auto before = s->Board;
+    QStringList answers = rightAnswers();
+    answers[2] = u"7"_qs; // row 1: X wrong
+    answers[7] = u"0"_qs; // row 3: Y wrong
+    FakeSheet sheet(answers);
+    checkEntryAnswers(*s, sheet);
+    const QStringList expected {
+        u"red 0,0"_qs,
+        u"red 1,0"_qs,
+        u"read 0,0"_qs,
+        u"read 1,0"_qs,
+        u"green 0,0"_qs,
+        u"green 1,0"_qs, //
+        u"red 0,1"_qs,
+        u"red 1,1"_qs,
+        u"read 0,1"_qs, //
+        u"red 0,2"_qs,
+        u"red 1,2"_qs,
+        u"read 0,2"_qs,
+        u"read 1,2"_qs,
+        u"green 0,2"_qs,
+        u"green 1,2"_qs, //
+        u"red 0,3"_qs,
+        u"red 1,3"_qs,
+        u"read 0,3"_qs,
+        u"read 1,3"_qs, //
+        u"red 0,4"_qs,
+        u"red 1,4"_qs,
+        u"read 0,4"_qs,
+        u"read 1,4"_qs,
+        u"green 0,4"_qs,
+        u"green 1,4"_qs,
+    };
+    QCOMPARE(sheet.log, expected);
+    QVERIFY(s->Board == before);
+}
+
+// A picture that stands nowhere leaves its row as it was and counts as an error.
+void TestEntryCheck::missingPictureCountsAsError()
+{
+    auto s = sampleBoard();
+    s->Board[5][2] = 0;
+    FakeSheet sheet(rightAnswers());
+    const EntryCheckResult result = checkEntryAnswers(*s, sheet);
+    QCOMPARE(result.kind, Kind::Errors);
+    QCOMPARE(result.errors, 1);
+    QCOMPARE(sheet.rowVerdicts(5), u"GGUGG"_qs);
+}
+
+void TestEntryCheck::texts()
+{
+    EntryCheckResult result;
+    QCOMPARE(entryResultText(result), u"Молодец! Все поля заполнены правильно."_qs);
+    result.kind = Kind::Errors;
+    result.errors = 3;
+    QCOMPARE(entryResultText(result), u"Количество ошибок: 3. "_qs);
+    QCOMPARE(entryNotANumberText(), u"Заполни все поля целыми числами - координатами."_qs);
+    QCOMPARE(entryNotANumberCaption(), u"Ошибка"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestEntryCheck)
+#include "tst_entrycheck.moc"
