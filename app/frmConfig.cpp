@@ -1,0 +1,241 @@
+#include "frmConfig.h"
+#include "ui_frmConfig.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QScreen>
+
+TfConfig* fConfig = nullptr;
+
+namespace
+{
+
+// Classic colour values are 0x00BBGGRR.
+QColor fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+constexpr quint32 clGreen = 0x008000;
+constexpr quint32 clOrange = 0x0080FF;
+constexpr quint32 clRed = 0x0000FF;
+
+constexpr Qt::WindowFlags dialogFrame
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+}
+
+QPoint centredOver(const QRect& over, const QSize& dialog)
+{
+    // Integer division truncates towards zero, as the placement rule's div does.
+    const int left = over.left() + (over.width() - dialog.width()) / 2;
+    const int top = over.top() + (over.height() - dialog.height()) / 2;
+    return QPoint(qMax(left, 0), qMax(top, 0));
+}
+
+TfConfig::TfConfig(int* level, QWidget* centreOn)
+    : QDialog(nullptr, dialogFrame)
+    , ui(std::make_unique<Ui::TfConfig>())
+    , m_level(level)
+    , m_centreOn(centreOn)
+{
+    ui->setupUi(this);
+    setFixedSize(127, 101);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+
+    QFont dialogFont(QStringLiteral("Arial"));
+    dialogFont.setPixelSize(16);
+    dialogFont.setBold(true);
+    setFont(dialogFont);
+
+    const struct {
+        QRadioButton* button;
+        quint32 colour;
+    } looks[] = { { ui->rdEasy, clGreen }, { ui->rdNormal, clOrange }, { ui->rdHard, clRed } };
+    for (const auto& look : looks) {
+        look.button->setFont(dialogFont);
+        QPalette bp = look.button->palette();
+        bp.setColor(QPalette::WindowText, fromBgr(look.colour));
+        look.button->setPalette(bp);
+        look.button->installEventFilter(this);
+    }
+
+    // A level is chosen when its button becomes checked, never by a click on
+    // the button that already is.
+    connect(ui->rdEasy, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rdEasyClick();
+    });
+    connect(ui->rdNormal, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rdNormalClick();
+    });
+    connect(ui->rdHard, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rdHardClick();
+    });
+}
+
+TfConfig::~TfConfig()
+{
+    if (fConfig == this)
+        fConfig = nullptr;
+}
+
+QRadioButton* TfConfig::rdEasy() const
+{
+    return ui->rdEasy;
+}
+QRadioButton* TfConfig::rdNormal() const
+{
+    return ui->rdNormal;
+}
+QRadioButton* TfConfig::rdHard() const
+{
+    return ui->rdHard;
+}
+
+QList<QRadioButton*> TfConfig::buttons() const
+{
+    return { ui->rdEasy, ui->rdNormal, ui->rdHard };
+}
+
+QRadioButton* TfConfig::checkedButton() const
+{
+    for (QRadioButton* button : buttons())
+        if (button->isChecked())
+            return button;
+    return ui->rdEasy;
+}
+
+void TfConfig::rdEasyClick()
+{
+    choose(1);
+}
+
+void TfConfig::rdNormalClick()
+{
+    choose(2);
+}
+
+void TfConfig::rdHardClick()
+{
+    choose(3);
+}
+
+void TfConfig::choose(int level)
+{
+    if (m_level)
+        *m_level = level;
+    close();
+}
+
+void TfConfig::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        placeForShowing();
+        // Set before showing, so that activation gives the focus to it.
+        checkedButton()->setFocus(Qt::OtherFocusReason);
+    } else if (!visible && isVisible()) {
+        m_lastPos = pos();
+        m_firstPlacementStands = false;
+    }
+    QDialog::setVisible(visible);
+}
+
+void TfConfig::placeForShowing()
+{
+    if (m_shownBefore) {
+        move(m_lastPos);
+        return;
+    }
+    m_shownBefore = true;
+    QRect over;
+    if (m_centreOn)
+        over = m_centreOn->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        over = screen->geometry();
+    m_placedForSize = frameGeometry().size();
+    move(centredOver(over, m_placedForSize));
+    m_firstPlacementStands = true;
+}
+
+void TfConfig::followFrame()
+{
+    if (!m_firstPlacementStands || !isVisible() || !m_centreOn)
+        return;
+    const QSize outer = frameGeometry().size();
+    if (outer == m_placedForSize)
+        return;
+    m_placedForSize = outer;
+    const QPoint place = centredOver(m_centreOn->frameGeometry(), outer);
+    if (place != pos())
+        move(place);
+}
+
+void TfConfig::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    followFrame();
+}
+
+void TfConfig::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    followFrame();
+}
+
+bool TfConfig::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* from = qobject_cast<QRadioButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!from || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return QDialog::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // The checked button is the group's only tab stop, and the dialog has no other control.
+        checkedButton()->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return arrowKey(from, key->key());
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+}
+
+// Moves the focus to the next or previous button in tab order, wrapping
+// around; the button reached becomes checked.
+bool TfConfig::arrowKey(QRadioButton* from, int key)
+{
+    const QList<QRadioButton*> list = buttons();
+    const int i = list.indexOf(from);
+    if (i < 0)
+        return false;
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    const int n = int(list.size());
+    QRadioButton* to = list[forward ? (i + 1) % n : (i + n - 1) % n];
+    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (!to->isChecked())
+        to->setChecked(true);
+    return true;
+}
+
+// The dialog has no Cancel button, so Esc does nothing.
+void TfConfig::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

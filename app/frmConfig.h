@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+
+#include <memory>
+
+namespace Ui
+{
+class TfConfig;
+}
+class QRadioButton;
+
+// Where a dialog of outer size `dialog` goes when centred over a window whose
+// outer rectangle is `over`: half the size difference, the remainder dropped,
+// neither coordinate below 0.
+QPoint centredOver(const QRect& over, const QSize& dialog);
+
+// The difficulty dialog: three radio buttons, one per level. Checking one
+// writes its level and closes the dialog at once. One object serves the whole
+// run, so the checked button is kept between showings.
+class TfConfig : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `level` is where a choice is written; the first showing is centred over
+    // `centreOn`. Neither is owned; the dialog itself has no parent window.
+    explicit TfConfig(int* level = nullptr, QWidget* centreOn = nullptr);
+    ~TfConfig() override;
+
+    QRadioButton* rdEasy() const;
+    QRadioButton* rdNormal() const;
+    QRadioButton* rdHard() const;
+
+    // The checked radio button; exactly one always is.
+    QRadioButton* checkedButton() const;
+
+    void setVisible(bool visible) override;
+
+public Q_SLOTS:
+    void rdEasyClick();
+    void rdNormalClick();
+    void rdHardClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void choose(int level);
+    void placeForShowing();
+    void followFrame();
+    bool arrowKey(QRadioButton* from, int key);
+    QList<QRadioButton*> buttons() const;
+
+    std::unique_ptr<Ui::TfConfig> ui;
+    int* m_level;
+    QPointer<QWidget> m_centreOn;
+    bool m_shownBefore = false;
+    // Where the dialog was when it was last closed.
+    QPoint m_lastPos;
+    // While the first placement stands, the outer size it was computed for:
+    // the frame becomes known only after the window manager has framed the
+    // dialog, and the centring is redone for the real outer size then.
+    bool m_firstPlacementStands = false;
+    QSize m_placedForSize;
+    QPoint m_placedAt;
+};
+
+// The one difficulty dialog of the run, created hidden at start-up.
+extern TfConfig* fConfig;

@@ -1,0 +1,383 @@
+#include "errorbox.h"
+#include "fonts.h"
+#include "frmConfig.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+// Runs `act` one turn of the event loop after `widget` has been shown.
+class WhenShown : public QObject
+{
+public:
+    WhenShown(QWidget* widget, std::function<void()> act)
+        : m_act(std::move(act))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_act) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [act = std::move(m_act)] { act(); });
+            m_act = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
+struct ModalRun {
+    // Whether the dialog was still open when `drive` had finished.
+    bool stayedOpen = false;
+    int result = -1;
+};
+
+// Shows the dialog modally and lets `drive` act in it as a child would.
+// Whatever `drive` does, or fails to do, the dialog is closed afterwards.
+ModalRun runModal(TfConfig& dialog, const std::function<void()>& drive)
+{
+    ModalRun run;
+    WhenShown hook(&dialog, [&] {
+        drive();
+        run.stayedOpen = dialog.isVisible();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    run.result = dialog.exec();
+    return run;
+}
+
+bool activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+QRadioButton* buttonOf(const TfConfig& dialog, int level)
+{
+    const QList<QRadioButton*> all { dialog.rdEasy(), dialog.rdNormal(), dialog.rdHard() };
+    return all.value(level - 1);
+}
+
+void clickOn(QRadioButton* button)
+{
+    // On the round indicator, which is always part of the button's hit area.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+}
+
+int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                ++count;
+    return count;
+}
+
+}
+
+class TestConfig : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_startDir;
+
+    // The start-up pair: the main menu, then the dialog created hidden for it.
+    struct App {
+        std::unique_ptr<TfMain> menu;
+        std::unique_ptr<TfConfig> dialog;
+    };
+    App start()
+    {
+        App app;
+        app.menu = std::make_unique<TfMain>();
+        app.dialog = std::make_unique<TfConfig>(&app.menu->Level, app.menu.get());
+        return app;
+    }
+
+    // Brings the dialog to the given level by choosing it as a child would.
+    void reach(TfConfig& dialog, int level)
+    {
+        if (level == 1)
+            return;
+        runModal(dialog, [&] { clickOn(buttonOf(dialog, level)); });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setApplicationName(u"Клетомир"_qs);
+        installFontSubstitutes();
+        m_startDir = QDir::currentPath();
+        // No bg.dat here: the menu comes up without its picture, which these tests do not need.
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        errorbox::setHandler([](const QString&, const QString&) {});
+    }
+
+    void cleanupTestCase()
+    {
+        errorbox::setHandler({});
+        QDir::setCurrent(m_startDir);
+    }
+
+    void descriptionAndStart()
+    {
+        App app = start();
+        TfConfig& d = *app.dialog;
+        QVERIFY(!d.isVisible());
+        QVERIFY(!d.parentWidget());
+        QCOMPARE(app.menu->Level, 1);
+        QCOMPARE(d.checkedButton(), d.rdEasy());
+
+        QCOMPARE(d.windowTitle(), u"Сложность"_qs);
+        QCOMPARE(d.size(), QSize(127, 101));
+        QCOMPARE(d.minimumSize(), QSize(127, 101));
+        QCOMPARE(d.maximumSize(), QSize(127, 101));
+        QCOMPARE(d.windowType(), Qt::Dialog);
+        QVERIFY(d.windowFlags() & Qt::WindowTitleHint);
+        QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(!(d.windowFlags() & Qt::WindowContextHelpButtonHint));
+        QCOMPARE(d.palette().color(QPalette::Window), d.palette().color(QPalette::Button));
+
+        const QList<QRadioButton*> buttons { d.rdEasy(), d.rdNormal(), d.rdHard() };
+        const QStringList captions { u"Легко"_qs, u"Нормально"_qs, u"Трудно"_qs };
+        const QList<QColor> colours { QColor(0, 128, 0), QColor(255, 128, 0), QColor(255, 0, 0) };
+        const QList<int> tops { 8, 40, 72 };
+        for (int i = 0; i < buttons.size(); ++i) {
+            QRadioButton* b = buttons[i];
+            QCOMPARE(b->parentWidget(), &d);
+            QCOMPARE(b->geometry(), QRect(8, tops[i], 113, 17));
+            QCOMPARE(b->text(), captions[i]);
+            QVERIFY(!b->text().contains(u'&'));
+            QCOMPARE(b->isChecked(), i == 0);
+            QVERIFY(b->autoExclusive());
+            QCOMPARE(b->font().family(), u"Arial"_qs);
+            QCOMPARE(b->font().pixelSize(), 16);
+            QVERIFY(b->font().bold());
+            QCOMPARE(b->palette().color(QPalette::WindowText), colours[i]);
+        }
+        QCOMPARE(d.rdEasy()->nextInFocusChain(), d.rdNormal());
+        QCOMPARE(d.rdNormal()->nextInFocusChain(), d.rdHard());
+
+        // The captions are drawn in their colours on the button face.
+        const QImage shot = d.grab().toImage();
+        const QColor face = d.palette().color(QPalette::Button);
+        for (int i = 0; i < buttons.size(); ++i) {
+            QVERIFY2(pixelsOf(shot, buttons[i]->geometry(), colours[i]) > 20, qPrintable(captions[i]));
+            for (int j = 0; j < buttons.size(); ++j)
+                if (j != i)
+                    QCOMPARE(pixelsOf(shot, buttons[i]->geometry(), colours[j]), 0);
+        }
+        QCOMPARE(shot.pixelColor(2, 98), face);
+        QCOMPARE(shot.pixelColor(124, 30), face);
+    }
+
+    void choosing_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("closed");
+
+        const QStringList names { QString(), u"easy"_qs, u"normal"_qs, u"hard"_qs };
+        // The button an arrow key reaches from each level, wrapping at both ends.
+        const int forward[] = { 0, 2, 3, 1 };
+        const int backward[] = { 0, 3, 1, 2 };
+        for (int start = 1; start <= 3; ++start) {
+            const QString from = names[start] + u" checked: "_qs;
+            for (int target = 1; target <= 3; ++target) {
+                const QString what = u"click "_qs + names[target];
+                QTest::newRow(qPrintable(from + what)) << start << what << target << (target != start);
+            }
+            for (const QString& key : { u"Down"_qs, u"Right"_qs })
+                QTest::newRow(qPrintable(from + key)) << start << key << forward[start] << true;
+            for (const QString& key : { u"Up"_qs, u"Left"_qs })
+                QTest::newRow(qPrintable(from + key)) << start << key << backward[start] << true;
+            for (const QString& key : { u"Tab"_qs, u"Shift+Tab"_qs, u"Esc"_qs })
+                QTest::newRow(qPrintable(from + key + u" changes nothing"_qs)) << start << key << start << false;
+        }
+    }
+
+    void choosing()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, action);
+        QFETCH(int, level);
+        QFETCH(bool, closed);
+
+        int Level = 1;
+        TfConfig dialog(&Level);
+        reach(dialog, start);
+        QCOMPARE(Level, start);
+
+        QWidget* focusAtOpen = nullptr;
+        QWidget* focusAfter = nullptr;
+        const ModalRun run = runModal(dialog, [&] {
+            QVERIFY(activate(&dialog));
+            focusAtOpen = QApplication::focusWidget();
+            QVERIFY(focusAtOpen);
+            const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys {
+                { u"Down"_qs, { Qt::Key_Down, {} } },
+                { u"Right"_qs, { Qt::Key_Right, {} } },
+                { u"Up"_qs, { Qt::Key_Up, {} } },
+                { u"Left"_qs, { Qt::Key_Left, {} } },
+                { u"Tab"_qs, { Qt::Key_Tab, {} } },
+                { u"Shift+Tab"_qs, { Qt::Key_Backtab, Qt::ShiftModifier } },
+                { u"Esc"_qs, { Qt::Key_Escape, {} } },
+            };
+            if (action.startsWith(u"click "_qs)) {
+                const int target = QStringList { u"easy"_qs, u"normal"_qs, u"hard"_qs }.indexOf(action.mid(6)) + 1;
+                clickOn(buttonOf(dialog, target));
+            } else {
+                const auto key = keys.at(action);
+                QTest::keyClick(focusAtOpen, key.first, key.second);
+            }
+            focusAfter = QApplication::focusWidget();
+        });
+
+        QCOMPARE(focusAtOpen, buttonOf(dialog, start));
+        QCOMPARE(Level, level);
+        QCOMPARE(dialog.checkedButton(), buttonOf(dialog, level));
+        QCOMPARE(!run.stayedOpen, closed);
+        QCOMPARE(run.result, int(QDialog::Rejected));
+        if (!closed)
+            QCOMPARE(focusAfter, buttonOf(dialog, start));
+
+        // The next showing starts with the focus on the button now checked.
+        QWidget* focusNext = nullptr;
+        runModal(dialog, [&] {
+            QVERIFY(activate(&dialog));
+            focusNext = QApplication::focusWidget();
+        });
+        QCOMPARE(focusNext, buttonOf(dialog, level));
+        QCOMPARE(Level, level);
+    }
+
+    void closeButtonKeepsEverything_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::newRow("easy checked") << 1;
+        QTest::newRow("normal checked") << 2;
+        QTest::newRow("hard checked") << 3;
+    }
+
+    void closeButtonKeepsEverything()
+    {
+        QFETCH(int, start);
+        int Level = 1;
+        TfConfig dialog(&Level);
+        reach(dialog, start);
+
+        // What the window manager sends for the caption's close button and its close key.
+        const ModalRun run = runModal(dialog, [&] {
+            QVERIFY(activate(&dialog));
+            QVERIFY(dialog.windowHandle());
+            dialog.windowHandle()->close();
+        });
+        QVERIFY(!run.stayedOpen);
+        QCOMPARE(run.result, int(QDialog::Rejected));
+        QCOMPARE(Level, start);
+        QCOMPARE(dialog.checkedButton(), buttonOf(dialog, start));
+        QCOMPARE(int(dialog.rdEasy()->isChecked()) + dialog.rdNormal()->isChecked() + dialog.rdHard()->isChecked(), 1);
+    }
+
+    void centring_data()
+    {
+        QTest::addColumn<QRect>("over");
+        QTest::addColumn<QSize>("dialog");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("menu in the middle") << QRect(312, 234, 399, 300) << QSize(127, 101) << QPoint(448, 333);
+        QTest::newRow("odd differences drop the half") << QRect(0, 0, 400, 301) << QSize(127, 100) << QPoint(136, 100);
+        QTest::newRow("with a frame") << QRect(100, 100, 399, 300) << QSize(133, 127) << QPoint(233, 186);
+        QTest::newRow("left clamps to 0") << QRect(-150, 10, 399, 300) << QSize(127, 101) << QPoint(0, 109);
+        QTest::newRow("top clamps to 0") << QRect(20, -120, 399, 300) << QSize(127, 101) << QPoint(156, 0);
+        QTest::newRow("top-left clamps both") << QRect(-200, -150, 399, 300) << QSize(127, 101) << QPoint(0, 0);
+        QTest::newRow("exactly at 0 stays") << QRect(-136, -99, 399, 300) << QSize(127, 101) << QPoint(0, 0);
+        QTest::newRow("dialog wider than the window truncates towards zero")
+            << QRect(50, 50, 100, 100) << QSize(127, 101) << QPoint(37, 50);
+    }
+
+    void centring()
+    {
+        QFETCH(QRect, over);
+        QFETCH(QSize, dialog);
+        QFETCH(QPoint, place);
+        QCOMPARE(centredOver(over, dialog), place);
+    }
+
+    void firstPlacement_data()
+    {
+        QTest::addColumn<QPoint>("menuAt");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("centred over the menu") << QPoint(312, 234) << QPoint(448, 333);
+        QTest::newRow("menu off the top-left clamps to 0") << QPoint(-200, -150) << QPoint(0, 0);
+        QTest::newRow("menu off the left edge") << QPoint(-150, 10) << QPoint(0, 109);
+    }
+
+    void firstPlacement()
+    {
+        QFETCH(QPoint, menuAt);
+        QFETCH(QPoint, place);
+        App app = start();
+        app.menu->move(menuAt);
+        app.menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.menu.get()));
+        QCOMPARE(app.menu->frameGeometry().topLeft(), menuAt);
+
+        QPoint seen;
+        runModal(*app.dialog, [&] { seen = app.dialog->frameGeometry().topLeft(); });
+        QCOMPARE(seen, place);
+    }
+
+    void laterShowingsKeepTheirPlace()
+    {
+        App app = start();
+        app.menu->move(312, 234);
+        app.menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.menu.get()));
+        TfConfig& d = *app.dialog;
+
+        runModal(d, [&] { clickOn(d.rdHard()); });
+        QCOMPARE(app.menu->Level, 3);
+
+        // The menu is dragged away; the dialog opens where it was.
+        app.menu->move(20, 30);
+        QPoint seen;
+        runModal(d, [&] {
+            seen = d.pos();
+            // The child drags the dialog somewhere else and closes it there.
+            d.move(600, 50);
+            d.windowHandle()->close();
+        });
+        QCOMPARE(seen, QPoint(448, 333));
+
+        app.menu->move(500, 400);
+        runModal(d, [&] { seen = d.pos(); });
+        QCOMPARE(seen, QPoint(600, 50));
+        QCOMPARE(app.menu->Level, 3);
+        QCOMPARE(d.checkedButton(), d.rdHard());
+    }
+};
+
+QTEST_MAIN(TestConfig)
+#include "tst_config.moc"
