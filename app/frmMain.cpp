@@ -3,6 +3,7 @@
 
 #include "bitmapfile.h"
 #include "errorbox.h"
+#include "frmConfig.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
@@ -213,6 +214,9 @@ void TfMain::btnTwoClick()
 
 void TfMain::btnConfigClick()
 {
+    // Modal: the menu takes no input until the dialog closes; the dialog writes Level itself.
+    if (fConfig)
+        fConfig->exec();
 }
 
 void TfMain::btnExitClick()

@@ -1,5 +1,6 @@
 #include "firstpaint.h"
 #include "fonts.h"
+#include "frmConfig.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -12,10 +13,13 @@ int main(int argc, char* argv[])
     installFontSubstitutes();
 
     fMain = new TfMain;
+    // The difficulty dialog exists, hidden, from here to the end of the run.
+    fConfig = new TfConfig(&fMain->Level, fMain);
     fMain->centreOnScreen();
     watchFirstPaint(fMain);
     fMain->show();
     const int code = app.exec();
+    delete fConfig;
     delete fMain;
     return code;
 }

@@ -82,6 +82,14 @@ void clickOn(QRadioButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
 }
 
+// A click that goes through the window system, as a real one does, so that
+// a window blocked by a modal dialog does not receive it.
+void clickThroughWindow(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+}
+
 int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
 {
     int count = 0;
@@ -190,6 +198,38 @@ private Q_SLOTS:
         }
         QCOMPARE(shot.pixelColor(2, 98), face);
         QCOMPARE(shot.pixelColor(124, 30), face);
+    }
+
+    void menuButtonShowsItModally()
+    {
+        App app = start();
+        fMain = app.menu.get();
+        fConfig = app.dialog.get();
+        app.menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.menu.get()));
+        QVERIFY(activate(app.menu.get()));
+
+        bool modal = false;
+        int menuClicks = -1;
+        WhenShown hook(app.dialog.get(), [&] {
+            modal = QApplication::activeModalWidget() == app.dialog.get()
+                && app.dialog->windowModality() == Qt::ApplicationModal;
+            QSignalSpy clicks(app.menu->btnConfig(), &QPushButton::clicked);
+            clickThroughWindow(app.menu->btnConfig());
+            menuClicks = int(clicks.count());
+            if (activate(app.dialog.get()))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            if (app.dialog->isVisible())
+                app.dialog->reject();
+        });
+        clickThroughWindow(app.menu->btnConfig());
+        QVERIFY(!app.dialog->isVisible());
+        QVERIFY(modal);
+        QCOMPARE(menuClicks, 0);
+        QCOMPARE(app.menu->Level, 3);
+        QCOMPARE(app.dialog->checkedButton(), app.dialog->rdHard());
+        fConfig = nullptr;
+        fMain = nullptr;
     }
 
     void choosing_data()
