@@ -1,0 +1,712 @@
+#include "coordtable.h"
+
+#include "tablesearch.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QToolTip>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace
+{
+
+constexpr int HeaderHeight = 18;
+// A row is 32 pixels of cell plus its one-pixel grid line.
+constexpr int RowPitch = 33;
+constexpr int DesignColumnWidth = 80;
+constexpr int TextIndent = 2;
+// Far more rows than any task needs; keeps a bad count from exhausting memory.
+constexpr int MaxRows = 65536;
+
+QColor fromBgr(quint32 c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+quint32 toBgr(const QColor& c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+QFont tableFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(13);
+    return f;
+}
+
+QFont cellFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(19);
+    f.setBold(true);
+    return f;
+}
+
+QRect textArea(const QRect& cell)
+{
+    return cell.adjusted(TextIndent, 0, -TextIndent, 0);
+}
+
+}
+
+class CoordTableModel : public QAbstractTableModel
+{
+public:
+    struct Cell {
+        QString text;
+        quint32 color;
+    };
+
+    explicit CoordTableModel(QObject* parent)
+        : QAbstractTableModel(parent)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : CoordTable::ColumnCount;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return cell(index.column(), index.row()).text;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        setText(index.column(), index.row(), value.toString());
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | (m_editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QVariant();
+        return section == 0 ? QStringLiteral("X") : QStringLiteral("Y");
+    }
+
+    const Cell& cell(int column, int row) const { return m_rows[std::size_t(row)][std::size_t(column)]; }
+
+    void setText(int column, int row, const QString& text)
+    {
+        Cell& c = m_rows[std::size_t(row)][std::size_t(column)];
+        if (c.text == text)
+            return;
+        c.text = text;
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i, { Qt::DisplayRole, Qt::EditRole });
+    }
+
+    void setColor(int column, int row, quint32 color)
+    {
+        m_rows[std::size_t(row)][std::size_t(column)].color = color;
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i, { Qt::BackgroundRole });
+    }
+
+    void appendRows(int count, const QString& text, quint32 color)
+    {
+        const int first = rowCount();
+        beginInsertRows(QModelIndex(), first, first + count - 1);
+        m_rows.resize(std::size_t(first + count), { Cell { text, color }, Cell { text, color } });
+        endInsertRows();
+    }
+
+    void setEditable(bool editable) { m_editable = editable; }
+
+private:
+    std::vector<std::array<Cell, CoordTable::ColumnCount>> m_rows;
+    bool m_editable = true;
+};
+
+// Captions in the table font on the button face; a caption presses in while held in editable mode.
+class CoordTableHeader : public QHeaderView
+{
+public:
+    explicit CoordTableHeader(CoordTable* table)
+        : QHeaderView(Qt::Horizontal, table)
+        , m_table(table)
+    {
+    }
+
+    QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), HeaderHeight); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(viewport());
+        const QPalette& pal = palette();
+        p.fillRect(viewport()->rect(), pal.color(QPalette::Button));
+        p.setFont(font());
+        for (int i = 0; i < count(); ++i) {
+            const QRect r(sectionViewportPosition(i), 0, sectionSize(i), viewport()->height());
+            const bool down = i == m_pressed && m_pressedInside;
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), pal.color(QPalette::Mid));
+            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), pal.color(QPalette::Mid));
+            if (down)
+                p.fillRect(r.adjusted(0, 0, -1, -1), pal.color(QPalette::Midlight).darker(110));
+            p.setPen(pal.color(QPalette::Text));
+            const QRect textRect = textArea(r.adjusted(0, 0, -1, -1)).translated(down ? 1 : 0, down ? 1 : 0);
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                model() ? model()->headerData(i, Qt::Horizontal).toString() : QString());
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (m_table->isReadOnly() || event->button() != Qt::LeftButton)
+            return;
+        m_pressed = logicalIndexAt(event->position().toPoint());
+        m_pressedInside = m_pressed >= 0;
+        viewport()->update();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_pressed < 0)
+            return;
+        const bool inside = logicalIndexAt(event->position().toPoint()) == m_pressed;
+        if (inside != m_pressedInside) {
+            m_pressedInside = inside;
+            viewport()->update();
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        m_pressed = -1;
+        m_pressedInside = false;
+        viewport()->update();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+
+private:
+    CoordTable* m_table;
+    int m_pressed = -1;
+    bool m_pressedInside = false;
+};
+
+class CoordTableDelegate : public QStyledItemDelegate
+{
+public:
+    explicit CoordTableDelegate(CoordTable* table)
+        : QStyledItemDelegate(table)
+        , m_table(table)
+        , m_font(cellFont())
+    {
+    }
+
+    void setPendingText(std::optional<QString> text) { m_pending = std::move(text); }
+
+    bool textFits(const QString& text, const QRect& cell) const
+    {
+        return QFontMetrics(m_font).horizontalAdvance(text) <= textArea(cell).width();
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QPalette& pal = m_table->palette();
+        const int column = index.column();
+        const int row = index.row();
+        const QRect full = option.rect;
+        const QRect cell = full.adjusted(0, 0, -1, -1);
+
+        QColor background = fromBgr(m_table->CellColor(column, row));
+        QColor text = pal.color(QPalette::Text);
+        if (m_table->showsCursorAt(column, row)) {
+            const bool focused = m_table->hasFocus();
+            if (!m_table->isReadOnly()) {
+                // One part highlight to three parts window colour.
+                const QColor h = pal.color(QPalette::Highlight);
+                const QColor w = pal.color(QPalette::Base);
+                background = QColor(
+                    (h.red() + 3 * w.red()) / 4, (h.green() + 3 * w.green()) / 4, (h.blue() + 3 * w.blue()) / 4);
+                text = pal.color(QPalette::HighlightedText);
+            } else if (focused) {
+                background = pal.color(QPalette::Highlight);
+                text = pal.color(QPalette::HighlightedText);
+            } else {
+                background = pal.color(QPalette::Button);
+            }
+        }
+
+        p->save();
+        p->fillRect(cell, background);
+        const QColor grid = pal.color(QPalette::Button);
+        p->fillRect(QRect(full.left(), full.bottom(), full.width(), 1), grid);
+        p->fillRect(QRect(full.right(), full.top(), 1, full.height()), grid);
+        p->setFont(m_font);
+        p->setPen(text);
+        const QRect area = textArea(cell);
+        const QString shown = QFontMetrics(m_font).elidedText(index.data().toString(), Qt::ElideRight, area.width());
+        p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        p->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setFont(m_font);
+        editor->setMaxLength(std::numeric_limits<int>::max());
+        QPalette pal = editor->palette();
+        pal.setColor(QPalette::Base, fromBgr(m_table->CellColor(index.column(), index.row())));
+        pal.setColor(QPalette::Text, m_table->palette().color(QPalette::Text));
+        editor->setPalette(pal);
+        editor->setAutoFillBackground(true);
+        m_table->m_editor = editor;
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // Only when the editor opens: later model changes must not overwrite what the child typed.
+        if (editor->property("coordTableFilled").toBool())
+            return;
+        editor->setProperty("coordTableFilled", true);
+        auto* lineEdit = static_cast<QLineEdit*>(editor);
+        lineEdit->setText(m_pending ? *m_pending : index.data(Qt::EditRole).toString());
+        m_pending.reset();
+        lineEdit->selectAll();
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.isValid() ? index.data().toString() : QString();
+        if (text.isEmpty() || textFits(text, option.rect.adjusted(0, 0, -1, -1))) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        // A text that looks like markup is still shown as typed.
+        const QString tip = Qt::mightBeRichText(text)
+            ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped())
+            : text;
+        QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+        return true;
+    }
+
+protected:
+    // Enter and Escape end the editing at once and never travel on to the table.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint);
+                return true;
+            case Qt::Key_Escape:
+                emit closeEditor(editor, RevertModelCache);
+                return true;
+            case Qt::Key_Tab:
+                emit commitData(editor);
+                emit closeEditor(editor, EditNextItem);
+                return true;
+            case Qt::Key_Backtab:
+                emit commitData(editor);
+                emit closeEditor(editor, EditPreviousItem);
+                return true;
+            default:
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    CoordTable* m_table;
+    QFont m_font;
+    mutable std::optional<QString> m_pending;
+};
+
+CoordTable::CoordTable(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new CoordTableModel(this))
+    , m_delegate(new CoordTableDelegate(this))
+    , m_header(new CoordTableHeader(this))
+{
+    setFont(tableFont());
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+
+    m_header->setSectionResizeMode(QHeaderView::Fixed);
+    m_header->setMinimumSectionSize(0);
+    m_header->setDefaultSectionSize(DesignColumnWidth);
+    m_header->setSectionsMovable(false);
+    m_header->setSectionsClickable(false);
+    m_header->setStretchLastSection(false);
+    m_header->setHighlightSections(false);
+    m_header->setSortIndicatorShown(false);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(RowPitch);
+
+    setSortingEnabled(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setAutoScroll(false);
+    setDragEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CoordTable::~CoordTable() = default;
+
+bool CoordTable::isCell(int column, int row) const
+{
+    return column >= 0 && column < ColumnCount && row >= 0 && row < RowCount();
+}
+
+bool CoordTable::hasCurrentCell() const
+{
+    return isCell(m_column, m_row);
+}
+
+bool CoordTable::showsCursorAt(int column, int row) const
+{
+    if (column != m_column || row != m_row || !isCell(column, row))
+        return false;
+    if (m_editor && column == m_editColumn && row == m_editRow)
+        return false;
+    return m_readOnly || hasFocus();
+}
+
+QString CoordTable::CellText(int column, int row) const
+{
+    return isCell(column, row) ? m_model->cell(column, row).text : QString();
+}
+
+void CoordTable::setCellText(int column, int row, const QString& text)
+{
+    if (isCell(column, row))
+        m_model->setText(column, row, text);
+}
+
+quint32 CoordTable::CellColor(int column, int row) const
+{
+    return isCell(column, row) ? m_model->cell(column, row).color : 0;
+}
+
+void CoordTable::setCellColor(int column, int row, quint32 color)
+{
+    if (isCell(column, row))
+        m_model->setColor(column, row, color & 0xFFFFFF);
+}
+
+int CoordTable::RowCount() const
+{
+    return m_model->rowCount();
+}
+
+void CoordTable::AddRows(int count)
+{
+    count = std::min(count, MaxRows - RowCount());
+    if (count <= 0)
+        return;
+    m_model->appendRows(count, QStringLiteral("0"), toBgr(palette().color(QPalette::Base)));
+    scrollCursorIntoView();
+    viewport()->update();
+}
+
+int CoordTable::CurrentColumn() const
+{
+    return m_column;
+}
+
+int CoordTable::CurrentRow() const
+{
+    return m_row;
+}
+
+void CoordTable::MoveCursor(int column, int row)
+{
+    if (m_editor && (column != m_editColumn || row != m_editRow))
+        commitOpenEditor();
+    if (column != m_column || row != m_row) {
+        m_column = column;
+        m_row = row;
+        viewport()->update();
+    }
+    scrollCursorIntoView();
+}
+
+bool CoordTable::FindInColumn(int column, const QString& text)
+{
+    if (column < 0 || column >= ColumnCount)
+        return false;
+    QStringList texts;
+    const int rows = RowCount();
+    texts.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        texts.append(m_model->cell(column, row).text);
+    const int hit = tablesearch::findInColumn(texts, m_row, text);
+    if (hit < 0)
+        return false;
+    MoveCursor(m_column, hit);
+    return true;
+}
+
+int CoordTable::ColumnWidth(int column) const
+{
+    return (column >= 0 && column < ColumnCount) ? columnWidth(column) : 0;
+}
+
+void CoordTable::setColumnWidth(int column, int width)
+{
+    if (column >= 0 && column < ColumnCount)
+        QTableView::setColumnWidth(column, std::clamp(width, 0, 100000));
+}
+
+bool CoordTable::isReadOnly() const
+{
+    return m_readOnly;
+}
+
+void CoordTable::setReadOnly(bool readOnly)
+{
+    if (readOnly)
+        commitOpenEditor();
+    m_readOnly = readOnly;
+    m_model->setEditable(!readOnly);
+    viewport()->update();
+    m_header->viewport()->update();
+}
+
+bool CoordTable::isEditing() const
+{
+    return m_editor != nullptr;
+}
+
+void CoordTable::scrollCursorIntoView()
+{
+    const int rows = RowCount();
+    if (rows == 0 || m_row < 0)
+        return;
+    const int row = std::min(m_row, rows - 1);
+    const int visible = std::max(1, viewport()->height() / RowPitch);
+    QScrollBar* bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + visible)
+        bar->setValue(row - visible + 1);
+}
+
+void CoordTable::openEditor(const QString* initialText)
+{
+    if (m_readOnly || m_editor || !hasCurrentCell())
+        return;
+    m_delegate->setPendingText(initialText ? std::optional<QString>(*initialText) : std::nullopt);
+    m_editColumn = m_column;
+    m_editRow = m_row;
+    if (!edit(m_model->index(m_row, m_column), QAbstractItemView::AllEditTriggers, nullptr)) {
+        m_delegate->setPendingText(std::nullopt);
+        m_editor = nullptr;
+        m_editColumn = m_editRow = -1;
+    }
+    viewport()->update();
+}
+
+void CoordTable::commitOpenEditor()
+{
+    if (QWidget* editor = m_editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void CoordTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool leave = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    if (editor == m_editor) {
+        m_editor = nullptr;
+        m_editColumn = m_editRow = -1;
+    }
+    QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+    viewport()->update();
+    // Tab in an editor hands the keyboard on to the next control, as Tab on the table does.
+    if (leave)
+        QWidget::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+}
+
+void CoordTable::navigate(int key)
+{
+    const int rows = RowCount();
+    if (rows == 0)
+        return;
+    int column = std::clamp(m_column, 0, ColumnCount - 1);
+    int row = m_row;
+    const int page = std::max(1, viewport()->height() / RowPitch);
+    switch (key) {
+    case Qt::Key_Up:
+        if (m_row <= 0)
+            return;
+        row = std::min(m_row - 1, rows - 1);
+        break;
+    case Qt::Key_Down:
+        if (m_row >= rows - 1)
+            return;
+        row = std::max(m_row + 1, 0);
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = rows - 1;
+        break;
+    case Qt::Key_PageUp:
+        row = std::clamp(std::min(m_row, rows) - page, 0, rows - 1);
+        break;
+    case Qt::Key_PageDown:
+        row = std::clamp(std::max(m_row, -1) + page, 0, rows - 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!hasCurrentCell())
+            return;
+        column = std::clamp(m_column + (key == Qt::Key_Left ? -1 : 1), 0, ColumnCount - 1);
+        break;
+    default:
+        return;
+    }
+    MoveCursor(column, row);
+}
+
+bool CoordTable::event(QEvent* event)
+{
+    // The frame: a plain one-pixel line around the table.
+    if (event->type() == QEvent::Paint) {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void CoordTable::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    navigate(key);
+    emit OnKeyDown(key, event->modifiers());
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() > 32 && text.at(0).isPrint())
+        openEditor(&text);
+    event->accept();
+}
+
+void CoordTable::mousePressEvent(QMouseEvent* event)
+{
+    commitOpenEditor();
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    m_pressButton = Qt::NoButton;
+    m_pressColumn = m_pressRow = -1;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    MoveCursor(index.column(), index.row());
+    m_pressColumn = index.column();
+    m_pressRow = index.row();
+    m_pressButton = event->button();
+}
+
+void CoordTable::mouseMoveEvent(QMouseEvent*)
+{
+}
+
+void CoordTable::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pressButton == Qt::NoButton || event->button() != m_pressButton)
+        return;
+    const int column = m_pressColumn;
+    const int row = m_pressRow;
+    m_pressButton = Qt::NoButton;
+    m_pressColumn = m_pressRow = -1;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || index.column() != column || index.row() != row)
+        return;
+    emit OnCellClick(column, row);
+    if (event->button() == Qt::LeftButton && column == m_column && row == m_row)
+        openEditor(nullptr);
+}
+
+void CoordTable::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void CoordTable::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CoordTable::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void CoordTable::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    scrollCursorIntoView();
+}
