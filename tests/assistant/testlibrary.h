@@ -1,0 +1,70 @@
+#pragma once
+
+#include "actorfile.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+
+#include <initializer_list>
+
+namespace testlibrary
+{
+
+constexpr int Side = 8;
+
+// A frame whose left half is opaque in `colour` and whose right half is clear.
+inline QImage frameImage(QColor colour, int width = Side, int height = Side)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            image.setPixelColor(x, y, colour);
+    return image;
+}
+
+inline QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
+
+inline ActorAnimation animation(const QString& name, int kind, std::initializer_list<ActorStep> steps)
+{
+    ActorAnimation a;
+    a.name = name;
+    a.kind = kind;
+    a.steps = steps;
+    return a;
+}
+
+// Four frames, roles for showing, hiding and idle, three animations of kind 6
+// and two of kind 7. The played ones last a few milliseconds.
+inline Actor sample()
+{
+    Actor actor;
+    actor.width = Side;
+    actor.height = Side;
+    for (QColor c : { QColor(Qt::green), QColor(Qt::red), QColor(Qt::blue), QColor(Qt::yellow) })
+        actor.frames.append(png(frameImage(c)));
+    actor.animations = {
+        animation(QStringLiteral("show"), 0, { { 1, 5 }, { 2, 5 } }),
+        animation(QStringLiteral("hide"), 0, { { 2, 5 }, { 1, 5 } }),
+        animation(QStringLiteral("idle"), 0, { { 0, 60000 } }),
+        animation(QStringLiteral("happyA"), 6, { { 1, 5 }, { 0, 5 } }),
+        animation(QStringLiteral("sadA"), 7, { { 2, 5 } }),
+        animation(QStringLiteral("happyB"), 6, { { 2, 5 } }),
+        animation(QStringLiteral("sadB"), 7, { { 3, 5 }, { 1, 5 } }),
+        animation(QStringLiteral("happyC"), 6, { { 3, 5 } }),
+    };
+    actor.showAnimation = 0;
+    actor.hideAnimation = 1;
+    actor.idleAnimation = 2;
+    return actor;
+}
+
+}
