@@ -34,16 +34,27 @@ QImage onWhite(const QImage& picture)
     return out;
 }
 
-double meanDifference(const QImage& a, const QImage& b)
+// How different two pictures look at a glance: the mean channel difference (0 ... 255) of
+// their 4 x 4 block averages, so colour masses count and one-pixel details do not.
+double glanceDifference(const QImage& a, const QImage& b)
 {
     double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    for (int by = 0; by < a.height() / 4; ++by)
+        for (int bx = 0; bx < a.width() / 4; ++bx) {
+            int dr = 0;
+            int dg = 0;
+            int db = 0;
+            for (int y = 4 * by; y < 4 * by + 4; ++y)
+                for (int x = 4 * bx; x < 4 * bx + 4; ++x) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    dr += qRed(p) - qRed(q);
+                    dg += qGreen(p) - qGreen(q);
+                    db += qBlue(p) - qBlue(q);
+                }
+            sum += (std::abs(dr) + std::abs(dg) + std::abs(db)) / 16.0;
         }
-    return sum / (3.0 * a.width() * a.height());
+    return sum / (3.0 * (a.width() / 4) * (a.height() / 4));
 }
 
 quint32 le32(const QByteArray& b, int at)
@@ -97,7 +108,8 @@ void TestArt::initTestCase()
     QVERIFY(data.size() >= 54);
     const quint32 offset = le32(data, 10);
     const int stride = (bgWidth * 3 + 3) & ~3;
-    QVERIFY(offset + static_cast<quint32>(stride) * bgHeight <= static_cast<quint32>(data.size()));
+    QVERIFY2(offset + static_cast<quint32>(stride) * bgHeight <= static_cast<quint32>(data.size()),
+        "bg.dat is shorter than its pixel rows");
     bg = QImage(bgWidth, bgHeight, QImage::Format_RGB32);
     for (int y = 0; y < bgHeight; ++y) {
         const char* row = data.constData() + offset + (bgHeight - 1 - y) * stride;
@@ -152,14 +164,17 @@ void TestArt::picture()
 
 void TestArt::picturesDiffer()
 {
+    // A copy of a picture moved by one pixel measures 12 ... 21; the closest pair of the set
+    // (apple and house, both red above) about 30.
+    const double clearlyDifferent = 25;
     std::vector<QImage> shown;
     for (int k = 1; k <= art::pictureCount; ++k)
         shown.push_back(onWhite(QImage(art::picturePath(k))));
     for (int i = 0; i < art::pictureCount; ++i)
         for (int j = i + 1; j < art::pictureCount; ++j) {
-            const double d = meanDifference(shown[i], shown[j]);
-            QVERIFY2(
-                d > 40, qPrintable(QStringLiteral("pictures %1 and %2 differ by %3").arg(i + 1).arg(j + 1).arg(d)));
+            const double d = glanceDifference(shown[i], shown[j]);
+            QVERIFY2(d > clearlyDifferent,
+                qPrintable(QStringLiteral("pictures %1 and %2 differ by %3").arg(i + 1).arg(j + 1).arg(d)));
         }
 }
 
