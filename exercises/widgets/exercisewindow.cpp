@@ -1,0 +1,248 @@
+#include "exercisewindow.h"
+
+#include "canvas.h"
+#include "coordtable.h"
+#include "imagecontrol.h"
+#include "menuhost.h"
+#include "tcolor.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+
+namespace
+{
+// The frame of the last exercise window the platform framed: a good first guess for
+// the next one, so that it is shown at its outer size from the start.
+QMargins g_knownFrame;
+
+QFont windowsFont(const QString& name, int pixelHeight, bool bold, bool italic)
+{
+    QFont f;
+    f.setFamilies({ name, Canvas::resolveFamily(name) });
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+void setTextColor(QWidget* w, QPalette::ColorRole role, TColor color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, toQColor(color));
+    w->setPalette(pal);
+}
+}
+
+ExerciseWindow::ExerciseWindow(MenuHost& host)
+    : QWidget(host.menuWindow(),
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+    , m_host(host)
+    , m_frame(g_knownFrame)
+{
+}
+
+ExerciseWindow::~ExerciseWindow() = default;
+
+void ExerciseWindow::attachControls(const Controls& c)
+{
+    m_controls = c;
+    m_designClient = size();
+    m_designCheckErrors = c.btnCheckErrors->geometry();
+    m_designBevel = c.Bevel1->geometry();
+
+    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 11, false, false));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    const QFont buttonFont = windowsFont(QStringLiteral("Courier New"), 19, true, false);
+    for (QPushButton* button : { c.btnRestart, c.btnCheckErrors, c.btnReset }) {
+        if (!button)
+            continue;
+        button->setFont(buttonFont);
+        setTextColor(button, QPalette::ButtonText, colors::clNavy);
+        button->setIconSize(QSize(32, 32));
+    }
+    const QFont labelFont = windowsFont(QStringLiteral("Verdana"), 19, true, true);
+    c.lblX->setFont(labelFont);
+    c.lblY->setFont(labelFont);
+    setTextColor(c.lblX, QPalette::WindowText, colors::clGreen);
+    setTextColor(c.lblY, QPalette::WindowText, colors::clRed);
+
+    // A dialog frame: the child cannot resize the window.
+    setFixedSize(size());
+}
+
+int ExerciseWindow::boardLevel() const
+{
+    return m_host.level();
+}
+
+const ImageList& ExerciseWindow::boardImages() const
+{
+    return m_host.imageList();
+}
+
+Canvas& ExerciseWindow::boardCanvas()
+{
+    return m_controls.Image->canvas();
+}
+
+Canvas& ExerciseWindow::stripCanvas()
+{
+    return m_controls.ImageR->canvas();
+}
+
+LayoutDesign ExerciseWindow::layoutDesign() const
+{
+    // What the layout keeps comes from the controls themselves.
+    LayoutDesign d;
+    d.imageTopLeft = m_controls.Image->pos();
+    d.stripTop = m_controls.ImageR->y();
+    d.stripWidth = m_controls.ImageR->width();
+    d.gridTop = m_controls.GridInput->y();
+    d.bevelHeight = m_controls.Bevel1->height();
+    d.restartHeight = m_controls.btnRestart->height();
+    return d;
+}
+
+void ExerciseWindow::applyLayout(const WindowLayout& l)
+{
+    const Controls& c = m_controls;
+    c.Image->setGeometry(l.Image);
+    c.ImageR->setGeometry(l.ImageR);
+    c.GridInput->setGeometry(l.GridInput);
+    c.lblX->move(l.lblX);
+    c.Bevel1->move(c.Bevel1->x(), l.Bevel1Top);
+    for (QPushButton* button : { c.btnRestart, c.btnCheckErrors, c.btnReset })
+        if (button)
+            button->move(button->x(), l.buttonTop);
+    setOuterSize(l.outer);
+}
+
+void ExerciseWindow::setOuterSize(QSize outer)
+{
+    m_outer = outer;
+    if (isVisible() && windowHandle())
+        m_frame = windowHandle()->frameMargins();
+    const QSize oldClient = size();
+    const QSize client = clientSizeFor(outer, m_frame);
+    // Bevel1 follows the bottom edge when the window's height changes.
+    m_controls.Bevel1->setGeometry(
+        followBottomEdge(m_controls.Bevel1->geometry(), oldClient.height(), client.height()));
+    setClientSize(client);
+}
+
+void ExerciseWindow::setClientSize(QSize client)
+{
+    if (client.width() < 1 || client.height() < 1)
+        return;
+    setFixedSize(client);
+    keepRightEdges();
+}
+
+void ExerciseWindow::keepRightEdges()
+{
+    QPushButton* check = m_controls.btnCheckErrors;
+    check->setGeometry(
+        ::followRightEdge(m_designCheckErrors, m_designClient.width(), check->geometry(), width(), false));
+    QFrame* bevel = m_controls.Bevel1;
+    bevel->setGeometry(::followRightEdge(m_designBevel, m_designClient.width(), bevel->geometry(), width(), true));
+}
+
+// The platform tells the frame only once the window manager has framed the window;
+// the client area is then set so that the outer size is the layout's.
+void ExerciseWindow::correctFrame()
+{
+    if (!m_outer.isValid() || !isVisible() || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame != m_frame) {
+        m_frame = frame;
+        g_knownFrame = frame;
+        setClientSize(clientSizeFor(m_outer, frame));
+    }
+    // Before the frame was known the platform placed the client area where the frame
+    // was meant to stand; the first display puts the frame itself at the centre.
+    if (m_centrePending && !frame.isNull()) {
+        m_centrePending = false;
+        if (frameGeometry().topLeft() != m_centre)
+            move(m_centre);
+    }
+}
+
+void ExerciseWindow::centreOnScreen()
+{
+    QScreen* s = nullptr;
+    if (QWidget* menu = m_host.menuWindow())
+        s = menu->screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->geometry();
+    const QSize outer = m_outer.isValid() ? m_outer : frameGeometry().size();
+    m_centre = QPoint(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    m_centrePending = true;
+    // Until the window is framed the position counts for the client area: leave room
+    // for the frame as far as it is known.
+    const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+    move(framed ? m_centre : m_centre + QPoint(m_frame.left(), m_frame.top()));
+}
+
+void ExerciseWindow::showEvent(QShowEvent* event)
+{
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        FormShow();
+        centreOnScreen();
+        if (m_controls.firstFocus)
+            m_controls.firstFocus->setFocus();
+    }
+    QWidget::showEvent(event);
+    correctFrame();
+}
+
+void ExerciseWindow::FormClose()
+{
+    m_host.showMenu();
+    deleteLater();
+}
+
+void ExerciseWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (!m_closing) {
+        m_closing = true;
+        FormClose();
+    }
+}
+
+void ExerciseWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepRightEdges();
+    correctFrame();
+}
+
+void ExerciseWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    correctFrame();
+}
+
+bool ExerciseWindow::event(QEvent* event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        correctFrame();
+    return result;
+}

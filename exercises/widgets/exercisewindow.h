@@ -1,0 +1,92 @@
+#pragma once
+
+#include "drawboard.h"
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class CoordTable;
+class ImageControl;
+class MenuHost;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// What both exercise windows share: a dialog frame owned by the main menu, the board
+// drawing's reach into the controls, the layout with its outer size, the controls
+// that follow the right and bottom edges, centring at the first display, and the way
+// back to the main menu on closing.
+class ExerciseWindow : public QWidget, public BoardWindow
+{
+    Q_OBJECT
+
+public:
+    ~ExerciseWindow() override;
+
+    MenuHost& host() const { return m_host; }
+
+    // The window's outer size as the layout set it, frame and caption included.
+    QSize outerSize() const { return m_outer; }
+    // The frame the client size was computed with (none until the platform tells).
+    QMargins frameUsed() const { return m_frame; }
+
+    int boardLevel() const override;
+    const ImageList& boardImages() const override;
+    Canvas& boardCanvas() override;
+    Canvas& stripCanvas() override;
+    LayoutDesign layoutDesign() const override;
+    void applyLayout(const WindowLayout& layout) override;
+
+protected:
+    struct Controls {
+        ImageControl* Image = nullptr;
+        ImageControl* ImageR = nullptr;
+        QFrame* Bevel1 = nullptr;
+        QLabel* lblX = nullptr;
+        QLabel* lblY = nullptr;
+        QPushButton* btnRestart = nullptr;
+        QPushButton* btnCheckErrors = nullptr;
+        QPushButton* btnReset = nullptr;
+        CoordTable* GridInput = nullptr;
+        // The first control of the tab order; it gets the keyboard on activation.
+        QWidget* firstFocus = nullptr;
+    };
+
+    explicit ExerciseWindow(MenuHost& host);
+    // Called once after setupUi: takes the window description's positions for the
+    // controls that follow the edges, and gives the controls their look.
+    void attachControls(const Controls& controls);
+
+    // The window's first display, before it reaches the screen.
+    virtual void FormShow() = 0;
+    // The window is closed: it is destroyed once the closing has finished and the
+    // main menu comes back.
+    virtual void FormClose();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void setOuterSize(QSize outer);
+    void setClientSize(QSize client);
+    void keepRightEdges();
+    void correctFrame();
+    void centreOnScreen();
+
+    MenuHost& m_host;
+    Controls m_controls;
+    QSize m_designClient;
+    QRect m_designCheckErrors;
+    QRect m_designBevel;
+    QSize m_outer;
+    QMargins m_frame;
+    QPoint m_centre;
+    bool m_centrePending = false;
+    bool m_shown = false;
+    bool m_closing = false;
+};

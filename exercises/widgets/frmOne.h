@@ -1,0 +1,64 @@
+#pragma once
+
+#include "boardstate.h"
+#include "exercisewindow.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace Ui
+{
+class TfOne;
+}
+
+// State of the coordinate-entry window kind. It outlives every window of the kind;
+// each new window renews it with its first drawing.
+namespace frmOne
+{
+extern BoardState boardState;
+inline int& PictureCount = boardState.PictureCount;
+inline int& BoardCols = boardState.BoardCols;
+inline int& BoardRows = boardState.BoardRows;
+inline int& CellWidth = boardState.CellWidth;
+inline int& CellHeight = boardState.CellHeight;
+// Board[c][r]: picture k stands in column c, row r counted from the top.
+inline auto& Board = boardState.Board;
+}
+
+// "Поставь координаты": the pictures stand on the board, the child types their
+// coordinates into the table.
+class TfOne : public ExerciseWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfOne(MenuHost& host);
+    ~TfOne() override;
+
+    ImageControl* Image() const;
+    ImageControl* ImageR() const;
+    QFrame* Bevel1() const;
+    QLabel* lblX() const;
+    QLabel* lblY() const;
+    QPushButton* btnRestart() const;
+    QPushButton* btnCheckErrors() const;
+    CoordTable* GridInput() const;
+
+    void DrawBoard();
+
+    BoardState& boardState() override;
+    void setColumnWidths() override;
+
+public Q_SLOTS:
+    void btnRestartClick();
+    void btnCheckErrorsClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    std::unique_ptr<Ui::TfOne> ui;
+};
+
+// The coordinate-entry window created last; null once it has been destroyed.
+extern QPointer<TfOne> fOne;

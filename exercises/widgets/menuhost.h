@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class ImageList;
+class QWidget;
+
+// What an exercise window needs of the main menu: the difficulty, the pictures, the
+// assistant's verdict and the way back. The main menu implements it; tests fake it.
+class MenuHost
+{
+public:
+    virtual ~MenuHost() = default;
+    // 1 easy, 2 normal, 3 hard.
+    virtual int level() const = 0;
+    virtual const ImageList& imageList() const = 0;
+    // The assistant plays its success or failure animation and shows text in its
+    // balloon; returns once the child has dismissed the balloon.
+    virtual void AnnounceResult(bool success, const QString& text) = 0;
+    // Shows the main menu window again where it was.
+    virtual void showMenu() = 0;
+    // The main menu window, owner of the exercise windows.
+    virtual QWidget* menuWindow() = 0;
+};
