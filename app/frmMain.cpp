@@ -30,6 +30,27 @@ QColor fromBgr(quint32 bgr)
 
 constexpr quint32 clNavy = 0x800000;
 
+// The monitor with the largest share of `frame`, else the one nearest to it.
+QScreen* monitorHolding(const QRect& frame)
+{
+    QScreen* best = nullptr;
+    qint64 bestShare = 0;
+    qint64 bestDistance = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        const QRect common = area.intersected(frame);
+        const qint64 share = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        const QPoint gap = area.center() - frame.center();
+        const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
+        if (!best || share > bestShare || (share == bestShare && share == 0 && distance < bestDistance)) {
+            best = screen;
+            bestShare = share;
+            bestDistance = distance;
+        }
+    }
+    return best ? best : QGuiApplication::primaryScreen();
+}
+
 // Something went wrong in the window's creation; the message is shown in the error box.
 struct CreateFailure {
     QString message;
@@ -71,6 +92,12 @@ TfMain::TfMain(QWidget* parent)
     connect(ui->btnTwo, &QPushButton::clicked, this, &TfMain::btnTwoClick);
     connect(ui->btnConfig, &QPushButton::clicked, this, &TfMain::btnConfigClick);
     connect(ui->btnExit, &QPushButton::clicked, this, &TfMain::btnExitClick);
+
+    // The assistant's settings from the window description.
+    Assistant.setFastShowHide(true);
+    Assistant.moveStage(361, 136);
+    Assistant.MsgDlg.Title = QStringLiteral("Dorize");
+    Assistant.HintDlg.Title = QStringLiteral("Dorize");
 
     // The native window exists from the start, as the application's main window.
     winId();
@@ -122,6 +149,12 @@ void TfMain::FormCreate()
         if (!m_background.isNull())
             ui->ImageBG->setPixmap(QPixmap::fromImage(m_background));
         applyColourKey();
+
+        // The character comes from beside the executable.
+        QString failure;
+        if (!Assistant.setActorLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/rana.aal"), &failure))
+            throw CreateFailure { failure };
+        Assistant.setVisible(true);
     } catch (const CreateFailure& failure) {
         errorbox::showFailure(nullptr, failure.message);
     }
@@ -202,6 +235,19 @@ void TfMain::moveEvent(QMoveEvent* event)
 
 void TfMain::FormMoved()
 {
+    QScreen* monitor = monitorHolding(frameGeometry());
+    if (!monitor)
+        return;
+    // Counted from the monitor's own corner, so that the character stays on
+    // the child's monitor wherever that monitor lies on the desktop.
+    const QRect whole = monitor->geometry();
+    Assistant.moveStage(whole.x() + whole.width() - 150, whole.y() + whole.height() - 150);
+}
+
+void TfMain::AnnounceResult(bool success, const QString& text)
+{
+    Assistant.Play(success ? 6 : 7);
+    Assistant.MessageDlg(text);
 }
 
 void TfMain::btnOneClick()

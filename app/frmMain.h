@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assistant.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -24,6 +26,12 @@ public:
 
     // Difficulty: 1 easy, 2 normal, 3 hard. Written only by the difficulty dialog.
     int Level = 1;
+
+    // The animated helper character and its speech balloon.
+    ::Assistant Assistant;
+    // Plays a success or a failure animation, then shows `text` in the
+    // assistant's balloon; returns once the child has dismissed it.
+    void AnnounceResult(bool success, const QString& text);
 
     QPushButton* btnOne() const;
     QPushButton* btnTwo() const;
