@@ -1,0 +1,59 @@
+#pragma once
+
+#include "boardstate.h"
+#include "geometry.h"
+
+#include <QImage>
+#include <QPoint>
+#include <optional>
+
+class Canvas;
+
+// Board[X][Y] of the picture-placement board: 0 empty, k picture k, -1 erased.
+namespace placement
+{
+
+// The strip place (0-based picture index) that a press at pixel row py chooses:
+// py div CellHeight. The strip's closing line at the bottom (py = PictureCount * 33)
+// and rows outside the strip lie on no place of the task and choose nothing.
+std::optional<int> stripPictureAt(const BoardState& s, int py);
+
+// The coordinates of the data cell under pixel p of the board image: column
+// px div CellWidth is X, row py div CellHeight counted from the top gives
+// Y = BoardRows - 1 - row. The Y-label column, the X-label row and the closing frame
+// lines along the right and bottom edges are no data cells.
+std::optional<Coords> dataCellAt(const BoardState& s, QPoint p);
+
+// True when picture number v stands anywhere in Board[0..BoardCols][0..BoardRows],
+// both ends included: the whole board and one column and row beyond it.
+bool IsPicturePlaced(const BoardState& s, int v);
+
+enum class PressButton { Left, Right, Middle, Other };
+
+enum class PressOutcome {
+    // Not on a data cell, a button that does nothing, or no picture chosen yet.
+    Ignored,
+    // The chosen picture already stands on the board; nothing changed.
+    AlreadyPlaced,
+    Placed,
+    Erased,
+};
+
+// Puts picture number `picture` on the cell: bitmap is copied, opaque, onto the
+// cell's 32 x 32 inside (a null bitmap draws nothing) and Board[X][Y] := picture,
+// replacing whatever picture stood there. Refused while the picture stands anywhere
+// on the board.
+PressOutcome placePicture(BoardState& s, Canvas& board, Coords cell, int picture, const QImage& bitmap);
+
+// Fills the cell's 32 x 32 inside with the board canvas's brush through a rectangle
+// with a clear pen (the pen stays clear), so the grid lines stay; Board[X][Y] := -1.
+PressOutcome eraseCell(BoardState& s, Canvas& board, Coords cell);
+
+// A press on the board at pixel p: the left button places the chosen picture
+// (picture is its number, SelectedPicture + 1), the right and the middle button
+// erase. Presses off the data cells change nothing, and so does a left press while
+// pictureChosen is false.
+PressOutcome pressBoard(
+    BoardState& s, Canvas& board, QPoint p, PressButton button, bool pictureChosen, int picture, const QImage& bitmap);
+
+}

@@ -1,0 +1,37 @@
+#include "placementcheck.h"
+
+#include "wholenumber.h"
+
+PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table)
+{
+    PlacementCheckResult result;
+    const int side = int(s.Board.size());
+    for (int k = 1; k <= s.PictureCount; ++k) {
+        const int row = k - 1;
+        const std::optional<qint32> x = parseWholeNumber(table.cellText(0, row));
+        if (!x) {
+            result.stoppedRow = row;
+            break;
+        }
+        const std::optional<qint32> y = parseWholeNumber(table.cellText(1, row));
+        if (!y) {
+            result.stoppedRow = row;
+            break;
+        }
+        const bool inTable = *x >= 0 && *x < side && *y >= 0 && *y < side;
+        const TColor color = inTable && s.Board[*x][*y] == k ? colors::clGreen : colors::clRed;
+        if (color == colors::clGreen)
+            ++result.right;
+        table.setCellColor(0, row, color);
+        table.setCellColor(1, row, color);
+    }
+    result.errors = qMax(0, s.PictureCount - result.right);
+    return result;
+}
+
+QString placementResultText(const PlacementCheckResult& result)
+{
+    if (result.success())
+        return QStringLiteral("Молодец! Все картинки расставлены правильно.");
+    return QStringLiteral("Количество ошибок: ") + QString::number(result.errors) + QStringLiteral(". ");
+}

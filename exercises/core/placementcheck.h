@@ -1,0 +1,26 @@
+#pragma once
+
+#include "boardstate.h"
+#include "placementtask.h"
+
+#include <QString>
+
+struct PlacementCheckResult {
+    // Rows whose picture stands on their pair.
+    int right = 0;
+    // PictureCount - right: rows not reached count as errors too.
+    int errors = 0;
+    // The row whose text was no whole number, where the check stopped; -1 if none.
+    int stoppedRow = -1;
+    bool success() const { return errors == 0; }
+};
+
+// For k = 1 ... PictureCount: row k - 1 is right when Board[X][Y] = k for the X and Y
+// its cells hold; both cells turn green when it is right and red otherwise. A text that
+// is no whole number ends the check at that row, silently: that row and those after
+// it keep their colours and count as errors. A pair outside the board's table is wrong.
+// Neither the board nor Board changes.
+PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table);
+
+// What the assistant says after a check.
+QString placementResultText(const PlacementCheckResult& result);

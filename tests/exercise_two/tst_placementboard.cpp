@@ -1,0 +1,271 @@
+#include "canvas.h"
+#include "placementboard.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace placement;
+
+namespace
+{
+
+std::unique_ptr<BoardState> boardAtLevel(int level)
+{
+    auto s = std::make_unique<BoardState>();
+    s->applyLevel(level);
+    s->clearBoard();
+    return s;
+}
+
+QImage filled(QColor colour, int side = 32)
+{
+    QImage img(side, side, QImage::Format_RGB32);
+    img.fill(colour);
+    return img;
+}
+
+// A board canvas painted grey all over, so that what a press writes shows against it.
+struct GreyBoard {
+    explicit GreyBoard(const BoardState& s)
+    {
+        canvas.setControlSize(geometry::boardImageSize(s));
+        canvas.copyImage(0, 0, filled(Qt::gray, geometry::boardImageSize(s).width()));
+    }
+    Canvas canvas;
+};
+
+int entriesEqualTo(const BoardState& s, int v)
+{
+    int count = 0;
+    for (const auto& column : s.Board)
+        for (const qint32 e : column)
+            count += e == v;
+    return count;
+}
+
+}
+
+class TestPlacementBoard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stripPress_data();
+    void stripPress();
+    void dataCell_data();
+    void dataCell();
+    void placedIsSearchedOverItsWholeRegion();
+    void placingDrawsInsideTheCell();
+    void pictureOnTheBoardIsNotPlacedAgain();
+    void placingOverAnotherReplacesIt();
+    void erasingWhitensTheInsideOnly();
+    void erasedPictureCanBePlacedAgain();
+    void emptyBitmapStoresWithoutDrawing();
+    void press_data();
+    void press();
+};
+
+void TestPlacementBoard::stripPress_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("py");
+    QTest::addColumn<int>("expected"); // -1: nothing chosen
+
+    QTest::newRow("first pixel row: picture 1") << 1 << 0 << 0;
+    QTest::newRow("last row of place 0: picture 1") << 1 << 32 << 0;
+    QTest::newRow("line above place 1: picture 2") << 1 << 33 << 1;
+    QTest::newRow("easy, last place") << 1 << 164 << 4;
+    QTest::newRow("easy, bottom frame row chooses nothing") << 1 << 165 << -1;
+    QTest::newRow("normal, bottom frame row chooses nothing") << 2 << 231 << -1;
+    QTest::newRow("hard, last place") << 3 << 296 << 8;
+    QTest::newRow("hard, bottom frame row chooses nothing") << 3 << 297 << -1;
+    QTest::newRow("above the strip chooses nothing") << 1 << -1 << -1;
+}
+
+void TestPlacementBoard::stripPress()
+{
+    QFETCH(int, level);
+    QFETCH(int, py);
+    QFETCH(int, expected);
+    auto s = boardAtLevel(level);
+    const std::optional<int> index = stripPictureAt(*s, py);
+    QCOMPARE(index.value_or(-1), expected);
+}
+
+void TestPlacementBoard::dataCell_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QPoint>("expected"); // (X, Y), or (-1, -1) for no data cell
+
+    const QPoint none(-1, -1);
+    QTest::newRow("Y-label column, top") << 1 << QPoint(0, 0) << none;
+    QTest::newRow("Y-label column, right edge") << 1 << QPoint(32, 100) << none;
+    QTest::newRow("X-label row") << 1 << QPoint(100, 165) << none;
+    QTest::newRow("X-label row, last pixel above the frame") << 1 << QPoint(100, 197) << none;
+    QTest::newRow("right frame line") << 1 << QPoint(198, 50) << none;
+    QTest::newRow("bottom frame line") << 1 << QPoint(50, 198) << none;
+    QTest::newRow("bottom-right corner pixel") << 1 << QPoint(198, 198) << none;
+    QTest::newRow("left of the board") << 1 << QPoint(-1, 50) << none;
+    QTest::newRow("above the board") << 1 << QPoint(50, -1) << none;
+    QTest::newRow("top-left data cell: (1, 5)") << 1 << QPoint(33, 0) << QPoint(1, 5);
+    QTest::newRow("bottom-right data cell: (5, 1)") << 1 << QPoint(197, 164) << QPoint(5, 1);
+    QTest::newRow("inner cell: (2, 3)") << 1 << QPoint(80, 90) << QPoint(2, 3);
+    QTest::newRow("hard, bottom-right data cell: (9, 1)") << 3 << QPoint(329, 296) << QPoint(9, 1);
+    QTest::newRow("hard, right frame line") << 3 << QPoint(330, 10) << none;
+}
+
+void TestPlacementBoard::dataCell()
+{
+    QFETCH(int, level);
+    QFETCH(QPoint, pixel);
+    QFETCH(QPoint, expected);
+    auto s = boardAtLevel(level);
+    const std::optional<Coords> at = dataCellAt(*s, pixel);
+    QCOMPARE(at ? QPoint(at->X, at->Y) : QPoint(-1, -1), expected);
+}
+
+void TestPlacementBoard::placedIsSearchedOverItsWholeRegion()
+{
+    auto s = boardAtLevel(1);
+    QVERIFY(!IsPicturePlaced(*s, 3));
+    s->Board[6][6] = 3; // one column and one row beyond the board
+    QVERIFY(IsPicturePlaced(*s, 3));
+    s->Board[6][6] = 0;
+    s->Board[0][0] = 3;
+    QVERIFY(IsPicturePlaced(*s, 3));
+    s->Board[0][0] = 0;
+    s->Board[7][0] = 3;
+    s->Board[0][7] = 3;
+    QVERIFY(!IsPicturePlaced(*s, 3));
+    QVERIFY(IsPicturePlaced(*s, 0));
+}
+
+void TestPlacementBoard::placingDrawsInsideTheCell()
+{
+    auto s = boardAtLevel(1);
+    GreyBoard board(*s);
+    // (2, 3) is column 2, row 2: its inside runs from (67, 67) to (98, 98).
+    QCOMPARE(placePicture(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red)), PressOutcome::Placed);
+    QCOMPARE(s->Board[2][3], 4);
+    QCOMPARE(entriesEqualTo(*s, 0), 65535);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb grey = QColor(Qt::gray).rgb();
+    QCOMPARE(board.canvas.pixel(67, 67), red);
+    QCOMPARE(board.canvas.pixel(98, 98), red);
+    QCOMPARE(board.canvas.pixel(66, 67), grey);
+    QCOMPARE(board.canvas.pixel(67, 66), grey);
+    QCOMPARE(board.canvas.pixel(99, 98), grey);
+    QCOMPARE(board.canvas.pixel(98, 99), grey);
+}
+
+void TestPlacementBoard::pictureOnTheBoardIsNotPlacedAgain()
+{
+    auto s = boardAtLevel(1);
+    GreyBoard board(*s);
+    placePicture(*s, board.canvas, Coords { 1, 1 }, 2, filled(Qt::red));
+    const QImage before = board.canvas.image();
+    QCOMPARE(placePicture(*s, board.canvas, Coords { 4, 4 }, 2, filled(Qt::blue)), PressOutcome::AlreadyPlaced);
+    QCOMPARE(placePicture(*s, board.canvas, Coords { 1, 1 }, 2, filled(Qt::blue)), PressOutcome::AlreadyPlaced);
+    QCOMPARE(s->Board[4][4], 0);
+    QCOMPARE(s->Board[1][1], 2);
+    QCOMPARE(board.canvas.image(), before);
+}
+
+void TestPlacementBoard::placingOverAnotherReplacesIt()
+{
+    auto s = boardAtLevel(1);
+    GreyBoard board(*s);
+    placePicture(*s, board.canvas, Coords { 3, 3 }, 1, filled(Qt::red));
+    QCOMPARE(placePicture(*s, board.canvas, Coords { 3, 3 }, 2, filled(Qt::blue)), PressOutcome::Placed);
+    QCOMPARE(s->Board[3][3], 2);
+    QCOMPARE(board.canvas.pixel(67 + 33, 67), qRgb(0, 0, 255));
+    QCOMPARE(board.canvas.pixel(98 + 33, 98), qRgb(0, 0, 255));
+    // Picture 1 no longer counts as placed.
+    QVERIFY(!IsPicturePlaced(*s, 1));
+    QCOMPARE(placePicture(*s, board.canvas, Coords { 5, 5 }, 1, filled(Qt::red)), PressOutcome::Placed);
+}
+
+void TestPlacementBoard::erasingWhitensTheInsideOnly()
+{
+    auto s = boardAtLevel(1);
+    GreyBoard board(*s);
+    placePicture(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red));
+    QCOMPARE(eraseCell(*s, board.canvas, Coords { 2, 3 }), PressOutcome::Erased);
+    QCOMPARE(s->Board[2][3], -1);
+    QCOMPARE(board.canvas.Pen.Style, PenStyle::Clear);
+    const QRgb grey = QColor(Qt::gray).rgb();
+    for (int y = 66; y <= 99; ++y) {
+        for (int x = 66; x <= 99; ++x) {
+            const bool inside = x >= 67 && x <= 98 && y >= 67 && y <= 98;
+            QCOMPARE(board.canvas.pixel(x, y), inside ? qRgb(255, 255, 255) : grey);
+        }
+    }
+    // An empty cell erased: white inside, -1 stored.
+    QCOMPARE(eraseCell(*s, board.canvas, Coords { 1, 1 }), PressOutcome::Erased);
+    QCOMPARE(s->Board[1][1], -1);
+    QCOMPARE(board.canvas.pixel(34, 133), qRgb(255, 255, 255));
+}
+
+void TestPlacementBoard::erasedPictureCanBePlacedAgain()
+{
+    auto s = boardAtLevel(1);
+    GreyBoard board(*s);
+    placePicture(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red));
+    eraseCell(*s, board.canvas, Coords { 2, 3 });
+    QVERIFY(!IsPicturePlaced(*s, 4));
+    QCOMPARE(placePicture(*s, board.canvas, Coords { 5, 1 }, 4, filled(Qt::red)), PressOutcome::Placed);
+    QCOMPARE(s->Board[5][1], 4);
+    QCOMPARE(board.canvas.pixel(5 * 33 + 1, 4 * 33 + 1), qRgb(255, 0, 0));
+}
+
+void TestPlacementBoard::emptyBitmapStoresWithoutDrawing()
+{
+    auto s = boardAtLevel(1);
+    GreyBoard board(*s);
+    const QImage before = board.canvas.image();
+    QCOMPARE(placePicture(*s, board.canvas, Coords { 2, 2 }, 3, QImage()), PressOutcome::Placed);
+    QCOMPARE(s->Board[2][2], 3);
+    QCOMPARE(board.canvas.image(), before);
+}
+
+void TestPlacementBoard::press_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("stored"); // Board[2][3] afterwards; it holds 5 before
+
+    const int left = int(PressButton::Left);
+    const int right = int(PressButton::Right);
+    const int middle = int(PressButton::Middle);
+    const int other = int(PressButton::Other);
+    const QPoint cell(70, 80); // (2, 3), which holds picture 5
+    QTest::newRow("left places") << cell << left << true << int(PressOutcome::Placed) << 1;
+    QTest::newRow("left before any choice does nothing") << cell << left << false << int(PressOutcome::Ignored) << 5;
+    QTest::newRow("right erases") << cell << right << true << int(PressOutcome::Erased) << -1;
+    QTest::newRow("middle erases") << cell << middle << true << int(PressOutcome::Erased) << -1;
+    QTest::newRow("right erases before any choice") << cell << right << false << int(PressOutcome::Erased) << -1;
+    QTest::newRow("another button does nothing") << cell << other << true << int(PressOutcome::Ignored) << 5;
+    QTest::newRow("left on the label column") << QPoint(10, 80) << left << true << int(PressOutcome::Ignored) << 5;
+    QTest::newRow("right on the label row") << QPoint(70, 170) << right << true << int(PressOutcome::Ignored) << 5;
+}
+
+void TestPlacementBoard::press()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(int, button);
+    QFETCH(bool, chosen);
+    QFETCH(int, outcome);
+    QFETCH(int, stored);
+    auto s = boardAtLevel(1);
+    GreyBoard board(*s);
+    s->Board[2][3] = 5;
+    QCOMPARE(int(pressBoard(*s, board.canvas, pixel, PressButton(button), chosen, 1, filled(Qt::red))), outcome);
+    QCOMPARE(s->Board[2][3], stored);
+    QCOMPARE(entriesEqualTo(*s, 0), 65535);
+}
+
+QTEST_GUILESS_MAIN(TestPlacementBoard)
+#include "tst_placementboard.moc"
