@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 TfConfig* fConfig = nullptr;
 
@@ -189,6 +190,18 @@ void TfConfig::resizeEvent(QResizeEvent* event)
     followFrame();
 }
 
+// Some window managers give every dialog a minimise button. Minimised, this
+// modal dialog would leave the blocked menu with no way back, so it never stays so.
+void TfConfig::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() & Qt::WindowMinimized)
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
+}
+
 bool TfConfig::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -201,7 +214,10 @@ bool TfConfig::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         // The checked button is the group's only tab stop, and the dialog has no other control.
+        // Its focus frame is drawn from now on, as after any move of the focus by keyboard.
+        setAttribute(Qt::WA_KeyboardFocusChange);
         checkedButton()->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        checkedButton()->update();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Left:

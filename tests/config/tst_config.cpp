@@ -341,6 +341,23 @@ private Q_SLOTS:
         QCOMPARE(int(dialog.rdEasy()->isChecked()) + dialog.rdNormal()->isChecked() + dialog.rdHard()->isChecked(), 1);
     }
 
+    // A window manager's minimise button must not hide the modal dialog from
+    // the child while it keeps the menu blocked.
+    void minimisingIsUndone()
+    {
+        int Level = 2;
+        TfConfig dialog(&Level);
+        bool restored = false;
+        const ModalRun run = runModal(dialog, [&] {
+            dialog.setWindowState(Qt::WindowMinimized);
+            QTRY_VERIFY(!(dialog.windowState() & Qt::WindowMinimized));
+            restored = dialog.isVisible();
+        });
+        QVERIFY(restored);
+        QVERIFY(run.stayedOpen);
+        QCOMPARE(Level, 2);
+    }
+
     void centring_data()
     {
         QTest::addColumn<QRect>("over");
