@@ -1,0 +1,624 @@
+#include "coordtable.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QtTest>
+#include <memory>
+
+namespace
+{
+
+constexpr quint32 White = 0xFFFFFF;
+constexpr quint32 Green = 0x008000;
+constexpr quint32 Red = 0x0000FF;
+
+QRgb bgrToRgb(quint32 c)
+{
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)) & 0xFFFFFF;
+}
+
+QRgb rgbAt(const QImage& image, QPoint p)
+{
+    return image.pixel(p) & 0xFFFFFF;
+}
+
+}
+
+// A window as the exercises build it: the table 102 x 209 beside a button.
+struct Fixture {
+    std::unique_ptr<QWidget> window;
+    CoordTable* table = nullptr;
+    QPushButton* button = nullptr;
+
+    explicit Fixture(int rows = 5, int columnWidth = 35)
+        : window(std::make_unique<QWidget>())
+    {
+        window->resize(300, 240);
+        table = new CoordTable(window.get());
+        table->setGeometry(10, 10, 102, 209);
+        button = new QPushButton(QStringLiteral("Проверка"), window.get());
+        button->setGeometry(130, 10, 100, 30);
+        table->AddRows(rows);
+        table->setColumnWidth(0, columnWidth);
+        table->setColumnWidth(1, columnWidth);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("window did not become active");
+        table->setFocus();
+    }
+
+    QModelIndex index(int column, int row) const { return table->model()->index(row, column); }
+
+    // A point of the cell in the table's viewport.
+    QPoint cellPoint(int column, int row) const { return table->visualRect(index(column, row)).center(); }
+
+    // The cell's rectangle in the table's own coordinates, without its grid line.
+    QRect cellRect(int column, int row) const
+    {
+        return table->visualRect(index(column, row)).translated(table->viewport()->pos()).adjusted(0, 0, -1, -1);
+    }
+
+    // A pixel of the cell's background, away from its text.
+    QRgb backgroundOf(int column, int row) const
+    {
+        const QRect r = cellRect(column, row);
+        return rgbAt(table->grab().toImage(), QPoint(r.right() - 1, r.top() + 1));
+    }
+
+    void click(int column, int row, Qt::MouseButton button = Qt::LeftButton) const
+    {
+        QTest::mouseClick(table->viewport(), button, Qt::NoModifier, cellPoint(column, row));
+    }
+
+    QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (int row = 0; row < table->RowCount(); ++row)
+            all << table->CellText(0, row) << table->CellText(1, row);
+        return all;
+    }
+};
+
+class TestCoordTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addRowsFillsZeros();
+    void cellTextOutside_data();
+    void cellTextOutside();
+    void layoutOfHeaderRowsAndGrid();
+    void cellColorIsPainted_data();
+    void cellColorIsPainted();
+    void currentCellLook_data();
+    void currentCellLook();
+    void findInColumn_data();
+    void findInColumn();
+    void findInColumnTwiceWalksTheHits();
+    void cursorPastLastRowComesBack_data();
+    void cursorPastLastRowComesBack();
+    void clickEvents_data();
+    void clickEvents();
+    void leftClickOrder();
+    void clickThenTypeReplacesZero();
+    void typingOpensEditorWithCharSelected();
+    void cyrillicTextIsKept();
+    void enterCommitsWithoutKeyDown();
+    void escapeRestores();
+    void buttonPressCommitsFirst();
+    void clickOnAnotherCellCommitsFirst();
+    void tabCommitsAndLeaves();
+    void longTextEllipsisAndHint();
+    void readOnlyTypingChangesNothing();
+};
+
+void TestCoordTable::addRowsFillsZeros()
+{
+    CoordTable table;
+    QCOMPARE(table.RowCount(), 0);
+    QCOMPARE(table.CurrentColumn(), 0);
+    QCOMPARE(table.CurrentRow(), 0);
+    table.AddRows(5);
+    QCOMPARE(table.RowCount(), 5);
+    const QRgb window = table.palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            QCOMPARE(table.CellText(column, row), QStringLiteral("0"));
+            QCOMPARE(bgrToRgb(table.CellColor(column, row)), window);
+        }
+    }
+    table.AddRows(0);
+    table.AddRows(-3);
+    QCOMPARE(table.RowCount(), 5);
+    table.setCellText(0, 4, QStringLiteral("9"));
+    table.AddRows(2);
+    QCOMPARE(table.RowCount(), 7);
+    QCOMPARE(table.CellText(0, 4), QStringLiteral("9"));
+    QCOMPARE(table.CellText(1, 6), QStringLiteral("0"));
+}
+
+void TestCoordTable::cellTextOutside_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("row equal to RowCount") << 0 << 5;
+    QTest::newRow("negative row") << 1 << -1;
+    QTest::newRow("negative column") << -1 << 0;
+    QTest::newRow("column 2") << 2 << 0;
+    QTest::newRow("far outside") << 1000 << 1000;
+}
+
+void TestCoordTable::cellTextOutside()
+{
+    QFETCH(int, column);
+    QFETCH(int, row);
+    CoordTable table;
+    table.AddRows(5);
+    table.setCellText(column, row, QStringLiteral("7"));
+    table.setCellColor(column, row, Red);
+    QCOMPARE(table.CellText(column, row), QString());
+    QCOMPARE(table.RowCount(), 5);
+    for (int r = 0; r < 5; ++r) {
+        QCOMPARE(table.CellText(0, r), QStringLiteral("0"));
+        QCOMPARE(table.CellText(1, r), QStringLiteral("0"));
+        QVERIFY(table.CellColor(0, r) != Red && table.CellColor(1, r) != Red);
+    }
+    table.setCellText(1, 4, QStringLiteral("inside"));
+    QCOMPARE(table.CellText(1, 4), QStringLiteral("inside"));
+}
+
+void TestCoordTable::layoutOfHeaderRowsAndGrid()
+{
+    Fixture f;
+    f.button->setFocus();
+    QCOMPARE(f.table->ColumnWidth(0), 35);
+    QCOMPARE(f.table->ColumnWidth(1), 35);
+    QCOMPARE(f.table->ColumnWidth(2), 0);
+    // One-pixel border, then the 18-pixel header, then rows of 32 pixels plus a grid line.
+    QCOMPARE(f.table->viewport()->pos(), QPoint(1, 19));
+    QCOMPARE(f.cellRect(0, 0), QRect(1, 19, 34, 32));
+    QCOMPARE(f.cellRect(1, 1), QRect(36, 52, 34, 32));
+    QVERIFY(!f.table->horizontalScrollBar()->isVisible());
+    QVERIFY(!f.table->verticalScrollBar()->isVisible());
+
+    const QImage image = f.table->grab().toImage();
+    const QRgb buttonFace = f.table->palette().color(QPalette::Button).rgb() & 0xFFFFFF;
+    QCOMPARE(rgbAt(image, QPoint(30, 1)), buttonFace);
+    QCOMPARE(rgbAt(image, QPoint(20, 51)), buttonFace);
+    QCOMPARE(rgbAt(image, QPoint(35, 30)), buttonFace);
+    QVERIFY(rgbAt(image, QPoint(0, 100)) != rgbAt(image, QPoint(1, 100)));
+
+    f.table->setColumnWidth(0, 50);
+    QCOMPARE(f.table->ColumnWidth(0), 50);
+    QCOMPARE(f.cellRect(1, 0).left(), 51);
+}
+
+void TestCoordTable::cellColorIsPainted_data()
+{
+    QTest::addColumn<quint32>("color");
+    QTest::newRow("white") << White;
+    QTest::newRow("green") << Green;
+    QTest::newRow("red") << Red;
+    QTest::newRow("blue in the high byte") << quint32(0xFF0000);
+}
+
+void TestCoordTable::cellColorIsPainted()
+{
+    QFETCH(quint32, color);
+    Fixture f;
+    f.button->setFocus();
+    f.table->setCellColor(1, 2, color);
+    QCOMPARE(f.table->CellColor(1, 2), color);
+    QCOMPARE(f.backgroundOf(1, 2), bgrToRgb(color));
+    QCOMPARE(f.backgroundOf(0, 2), f.table->palette().color(QPalette::Base).rgb() & 0xFFFFFF);
+}
+
+void TestCoordTable::currentCellLook_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("look");
+    QTest::newRow("editable, focused: blended selection") << false << true << QStringLiteral("blend");
+    QTest::newRow("editable, keyboard elsewhere: verdict in full") << false << false << QStringLiteral("own");
+    QTest::newRow("read-only, focused: highlight") << true << true << QStringLiteral("highlight");
+    QTest::newRow("read-only, keyboard elsewhere: button face") << true << false << QStringLiteral("button");
+}
+
+void TestCoordTable::currentCellLook()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(bool, focused);
+    QFETCH(QString, look);
+    Fixture f;
+    f.table->setReadOnly(readOnly);
+    f.table->setCellColor(0, 1, Red);
+    f.table->MoveCursor(0, 1);
+    if (focused)
+        f.table->setFocus();
+    else
+        f.button->setFocus();
+    QCOMPARE(f.table->hasFocus(), focused);
+
+    const QPalette pal = f.table->palette();
+    const QColor h = pal.color(QPalette::Highlight);
+    const QColor w = pal.color(QPalette::Base);
+    QRgb expected = bgrToRgb(Red);
+    if (look == QLatin1String("blend"))
+        expected = qRgb((h.red() + 3 * w.red()) / 4, (h.green() + 3 * w.green()) / 4, (h.blue() + 3 * w.blue()) / 4)
+            & 0xFFFFFF;
+    else if (look == QLatin1String("highlight"))
+        expected = h.rgb() & 0xFFFFFF;
+    else if (look == QLatin1String("button"))
+        expected = pal.color(QPalette::Button).rgb() & 0xFFFFFF;
+    QCOMPARE(f.backgroundOf(0, 1), expected);
+    QCOMPARE(f.backgroundOf(1, 1), w.rgb() & 0xFFFFFF);
+
+    // Its editor shows the cell's own colour instead of the selection.
+    if (!readOnly && focused) {
+        QTest::keyClick(f.table, Qt::Key_4);
+        QVERIFY(f.table->isEditing());
+        QCOMPARE(f.backgroundOf(0, 1), bgrToRgb(Red));
+    }
+}
+
+void TestCoordTable::findInColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("example: 3 from row 1 hits row 3") << 0 << QStringLiteral("3") << true << 3;
+    QTest::newRow("no hit keeps the cursor") << 0 << QStringLiteral("9") << false << 1;
+    QTest::newRow("prefix: 1 finds 12") << 1 << QStringLiteral("1") << true << 0;
+    QTest::newRow("empty text hits the next row") << 1 << QString() << true << 2;
+    QTest::newRow("a-z without case") << 1 << QStringLiteral("AB") << true << 2;
+    QTest::newRow("Cyrillic keeps its case") << 1 << QStringLiteral("Ж") << false << 1;
+    QTest::newRow("column outside the table") << 2 << QStringLiteral("3") << false << 1;
+}
+
+void TestCoordTable::findInColumn()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    QFETCH(int, row);
+    CoordTable table;
+    table.AddRows(4);
+    const QStringList x { QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("3") };
+    const QStringList y { QStringLiteral("12"), QStringLiteral("ж"), QStringLiteral("ab"), QStringLiteral("7") };
+    for (int r = 0; r < 4; ++r) {
+        table.setCellText(0, r, x.at(r));
+        table.setCellText(1, r, y.at(r));
+    }
+    table.MoveCursor(0, 1);
+    QCOMPARE(table.FindInColumn(column, text), found);
+    QCOMPARE(table.CurrentRow(), row);
+    QCOMPARE(table.CurrentColumn(), 0);
+}
+
+void TestCoordTable::findInColumnTwiceWalksTheHits()
+{
+    Fixture f(9);
+    const QStringList x { QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("3") };
+    for (int r = 0; r < 9; ++r)
+        f.table->setCellText(0, r, r < 4 ? x.at(r) : QStringLiteral("0"));
+    f.table->setCellText(1, 8, QStringLiteral("3"));
+    f.table->MoveCursor(0, 1);
+    QVERIFY(f.table->FindInColumn(0, QStringLiteral("3")));
+    QCOMPARE(f.table->CurrentRow(), 3);
+    QVERIFY(f.table->FindInColumn(0, QStringLiteral("3")));
+    QCOMPARE(f.table->CurrentRow(), 1);
+
+    // Nine rows do not fit into 209 pixels: a hit on the last row scrolls it into view.
+    QVERIFY(f.table->FindInColumn(1, QStringLiteral("3")));
+    QCOMPARE(f.table->CurrentRow(), 8);
+    QCOMPARE(f.table->CurrentColumn(), 0);
+    const QRect last = f.table->visualRect(f.index(0, 8));
+    QVERIFY(f.table->viewport()->rect().contains(last));
+    QVERIFY(!f.table->verticalScrollBar()->isVisible());
+}
+
+void TestCoordTable::cursorPastLastRowComesBack_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Up: last row") << int(Qt::Key_Up) << 4;
+    QTest::newRow("Home: first row") << int(Qt::Key_Home) << 0;
+    QTest::newRow("End: last row") << int(Qt::Key_End) << 4;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("Page Down: last row") << int(Qt::Key_PageDown) << 4;
+}
+
+void TestCoordTable::cursorPastLastRowComesBack()
+{
+    QFETCH(int, key);
+    QFETCH(int, row);
+    Fixture f;
+    f.table->MoveCursor(1, 5);
+    QCOMPARE(f.table->CurrentColumn(), 1);
+    QCOMPARE(f.table->CurrentRow(), 5);
+    QVERIFY(f.table->hasFocus());
+
+    // No cell is drawn as current and typing opens no editor.
+    const QRgb window = f.table->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+    for (int r = 0; r < 5; ++r)
+        QCOMPARE(f.backgroundOf(1, r), window);
+    const QStringList before = f.texts();
+    QTest::keyClick(f.table, Qt::Key_7);
+    QVERIFY(!f.table->isEditing());
+    QCOMPARE(f.texts(), before);
+
+    // The key event reaches its handler after the table has moved the cursor.
+    int rowSeen = -1;
+    QObject::connect(
+        f.table, &CoordTable::OnKeyDown, f.table, [&](int, Qt::KeyboardModifiers) { rowSeen = f.table->CurrentRow(); });
+    QTest::keyClick(f.table, Qt::Key(key));
+    QCOMPARE(f.table->CurrentRow(), row);
+    QCOMPARE(f.table->CurrentColumn(), 1);
+    QCOMPARE(rowSeen, row);
+    QVERIFY(f.backgroundOf(1, row) != window);
+}
+
+void TestCoordTable::clickEvents_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("pressCell");
+    QTest::addColumn<QPoint>("releaseCell");
+    QTest::addColumn<bool>("fires");
+    QTest::addColumn<bool>("editor");
+    QTest::newRow("left click: event and editor")
+        << int(Qt::LeftButton) << QPoint(1, 2) << QPoint(1, 2) << true << true;
+    QTest::newRow("right click: event, no editor")
+        << int(Qt::RightButton) << QPoint(1, 3) << QPoint(1, 3) << true << false;
+    QTest::newRow("released on another cell: nothing")
+        << int(Qt::LeftButton) << QPoint(0, 1) << QPoint(1, 1) << false << false;
+}
+
+void TestCoordTable::clickEvents()
+{
+    QFETCH(int, button);
+    QFETCH(QPoint, pressCell);
+    QFETCH(QPoint, releaseCell);
+    QFETCH(bool, fires);
+    QFETCH(bool, editor);
+    Fixture f;
+    QSignalSpy clicks(f.table, &CoordTable::OnCellClick);
+    const auto b = Qt::MouseButton(button);
+    QTest::mousePress(f.table->viewport(), b, Qt::NoModifier, f.cellPoint(pressCell.x(), pressCell.y()));
+    QCOMPARE(f.table->CurrentColumn(), pressCell.x());
+    QCOMPARE(f.table->CurrentRow(), pressCell.y());
+    QTest::mouseRelease(f.table->viewport(), b, Qt::NoModifier, f.cellPoint(releaseCell.x(), releaseCell.y()));
+    QCOMPARE(clicks.size(), fires ? 1 : 0);
+    if (fires)
+        QCOMPARE(clicks.at(0), (QVariantList { pressCell.x(), pressCell.y() }));
+    QCOMPARE(f.table->isEditing(), editor);
+    QCOMPARE(f.table->CurrentColumn(), pressCell.x());
+    QCOMPARE(f.table->CurrentRow(), pressCell.y());
+}
+
+void TestCoordTable::leftClickOrder()
+{
+    Fixture f;
+    f.table->setCellColor(1, 2, Red);
+    QStringList order;
+    QObject::connect(f.table, &CoordTable::OnCellClick, f.table, [&](int column, int row) {
+        order << QStringLiteral("click %1,%2 at cursor %3,%4 editing %5")
+                     .arg(column)
+                     .arg(row)
+                     .arg(f.table->CurrentColumn())
+                     .arg(f.table->CurrentRow())
+                     .arg(f.table->isEditing());
+        // What the coordinate-entry exercise does: the clicked cell turns white before its editor opens.
+        f.table->setCellColor(column, row, White);
+    });
+    f.click(1, 2);
+    QCOMPARE(order, QStringList { QStringLiteral("click 1,2 at cursor 1,2 editing 0") });
+    QVERIFY(f.table->isEditing());
+    QLineEdit* editor = f.editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("0"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("0"));
+    QCOMPARE(editor->palette().color(QPalette::Base).rgb() & 0xFFFFFF, bgrToRgb(White));
+    QCOMPARE(f.backgroundOf(1, 2), bgrToRgb(White));
+}
+
+void TestCoordTable::clickThenTypeReplacesZero()
+{
+    Fixture f;
+    f.click(0, 1);
+    QVERIFY(f.editor());
+    QTest::keyClick(f.editor(), Qt::Key_3);
+    QTest::keyClick(f.editor(), Qt::Key_Return);
+    QCOMPARE(f.table->CellText(0, 1), QStringLiteral("3"));
+    QVERIFY(!f.table->isEditing());
+}
+
+void TestCoordTable::typingOpensEditorWithCharSelected()
+{
+    Fixture f;
+    QTest::keyClick(f.table, Qt::Key_7);
+    QVERIFY(f.table->isEditing());
+    QLineEdit* editor = f.editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("7"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("7"));
+    QCOMPARE(f.table->CellText(0, 0), QStringLiteral("0"));
+    QTest::keyClick(editor, Qt::Key_8);
+    QCOMPARE(editor->text(), QStringLiteral("8"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(f.table->CellText(0, 0), QStringLiteral("8"));
+
+    // Space is not printable in this sense: no editor.
+    QTest::keyClick(f.table, Qt::Key_Space);
+    QVERIFY(!f.table->isEditing());
+}
+
+void TestCoordTable::cyrillicTextIsKept()
+{
+    Fixture f;
+    f.table->MoveCursor(1, 3);
+    const QString text = QStringLiteral("жёлтый <b>&");
+    f.click(1, 3);
+    QVERIFY(f.editor());
+    for (int i = 0; i < text.size(); ++i)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, f.editor(), Qt::Key_unknown, text.mid(i, 1), Qt::NoModifier);
+    QTest::keyClick(f.editor(), Qt::Key_Return);
+    QCOMPARE(f.table->CellText(1, 3), text);
+}
+
+void TestCoordTable::enterCommitsWithoutKeyDown()
+{
+    Fixture f;
+    f.table->MoveCursor(1, 2);
+    QList<int> keys;
+    QObject::connect(f.table, &CoordTable::OnKeyDown, f.table, [&](int key, Qt::KeyboardModifiers) { keys << key; });
+    QTest::keyClick(f.table, Qt::Key_5);
+    QTest::keyClick(f.editor(), Qt::Key_6);
+    QTest::keyClick(f.editor(), Qt::Key_Left);
+    QTest::keyClick(f.editor(), Qt::Key_Return);
+    QCOMPARE(f.table->CellText(1, 2), QStringLiteral("6"));
+    QVERIFY(!f.table->isEditing());
+    QVERIFY(f.table->hasFocus());
+    QCOMPARE(f.table->CurrentColumn(), 1);
+    QCOMPARE(f.table->CurrentRow(), 2);
+    QCOMPARE(keys, QList<int> { Qt::Key_5 });
+
+    // The second Enter reaches the table, which itself does nothing with it.
+    QTest::keyClick(f.table, Qt::Key_Return);
+    QCOMPARE(keys, (QList<int> { Qt::Key_5, Qt::Key_Return }));
+    QCOMPARE(f.table->CurrentColumn(), 1);
+    QCOMPARE(f.table->CurrentRow(), 2);
+    QVERIFY(!f.table->isEditing());
+    QCOMPARE(f.table->CellText(1, 2), QStringLiteral("6"));
+}
+
+void TestCoordTable::escapeRestores()
+{
+    Fixture f;
+    f.table->setCellText(0, 3, QStringLiteral("4"));
+    f.click(0, 3);
+    QTest::keyClick(f.editor(), Qt::Key_9);
+    QTest::keyClick(f.editor(), Qt::Key_Escape);
+    QVERIFY(!f.table->isEditing());
+    QCOMPARE(f.table->CellText(0, 3), QStringLiteral("4"));
+    QVERIFY(f.table->hasFocus());
+    QVERIFY(f.window->isVisible());
+}
+
+void TestCoordTable::buttonPressCommitsFirst()
+{
+    Fixture f;
+    QString seenOnPress;
+    QString seenOnClick;
+    QObject::connect(f.button, &QPushButton::pressed, f.button, [&] { seenOnPress = f.table->CellText(1, 0); });
+    QObject::connect(f.button, &QPushButton::clicked, f.button, [&] { seenOnClick = f.table->CellText(1, 0); });
+    f.table->MoveCursor(1, 0);
+    QTest::keyClick(f.table, Qt::Key_4);
+    QTest::keyClick(f.editor(), Qt::Key_A);
+    QTest::keyClick(f.editor(), Qt::Key_2);
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    QCOMPARE(seenOnPress, QStringLiteral("a2"));
+    QCOMPARE(seenOnClick, QStringLiteral("a2"));
+    QVERIFY(!f.table->isEditing());
+}
+
+void TestCoordTable::clickOnAnotherCellCommitsFirst()
+{
+    Fixture f;
+    f.click(0, 0);
+    QTest::keyClick(f.editor(), Qt::Key_6);
+    QString seen;
+    QObject::connect(f.table, &CoordTable::OnCellClick, f.table, [&] { seen = f.table->CellText(0, 0); });
+    f.click(1, 1);
+    QCOMPARE(seen, QStringLiteral("6"));
+    QCOMPARE(f.table->CellText(0, 0), QStringLiteral("6"));
+    QVERIFY(f.table->isEditing());
+    QCOMPARE(f.editor()->text(), QStringLiteral("0"));
+}
+
+void TestCoordTable::tabCommitsAndLeaves()
+{
+    Fixture f;
+    QTest::keyClick(f.table, Qt::Key_3);
+    QTest::keyClick(f.editor(), Qt::Key_Tab);
+    QCOMPARE(f.table->CellText(0, 0), QStringLiteral("3"));
+    QVERIFY(!f.table->isEditing());
+    QCOMPARE(QApplication::focusWidget(), f.button);
+}
+
+void TestCoordTable::longTextEllipsisAndHint()
+{
+    Fixture f(5, 80);
+    f.button->setFocus();
+    const QString longText = QStringLiteral("1234567890123");
+    f.table->setCellText(0, 2, longText);
+    f.table->setCellText(0, 1, QStringLiteral("12"));
+
+    // A text that fits has no hint.
+    QHelpEvent shortHelp(QEvent::ToolTip, f.cellPoint(0, 1), f.table->viewport()->mapToGlobal(f.cellPoint(0, 1)));
+    QApplication::sendEvent(f.table->viewport(), &shortHelp);
+    QVERIFY(!QToolTip::isVisible());
+
+    // The shown text ends in the dots of an ellipsis: the rightmost ink lies only low in the text line.
+    const QImage image = f.table->grab().toImage();
+    const QRect cell = f.cellRect(0, 2);
+    int left = cell.right(), right = cell.left(), top = cell.bottom(), bottom = cell.top();
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    QVERIFY2(right > left + 30, "the text is drawn");
+    QVERIFY2(right < cell.right() - 1, "the text stops short of the cell's edge");
+    const int height = bottom - top + 1;
+    QVERIFY(height >= 10);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = right - 1; x <= right; ++x) {
+            if (qGray(image.pixel(x, y)) < 96)
+                QVERIFY2(y > bottom - height / 3, "ink at the end of the text sits on the baseline only");
+        }
+    }
+
+    QHelpEvent help(QEvent::ToolTip, f.cellPoint(0, 2), f.table->viewport()->mapToGlobal(f.cellPoint(0, 2)));
+    QApplication::sendEvent(f.table->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), longText);
+    QToolTip::hideText();
+}
+
+void TestCoordTable::readOnlyTypingChangesNothing()
+{
+    Fixture f;
+    f.table->setReadOnly(true);
+    QSignalSpy clicks(f.table, &CoordTable::OnCellClick);
+    const QStringList before = f.texts();
+    QTest::keyClick(f.table, Qt::Key_7);
+    QTest::sendKeyEvent(QTest::KeyAction::Click, f.table, Qt::Key_unknown, QStringLiteral("ж"), Qt::NoModifier);
+    QVERIFY(!f.table->isEditing());
+    f.click(1, 3);
+    QVERIFY(!f.table->isEditing());
+    QCOMPARE(f.table->CurrentColumn(), 1);
+    QCOMPARE(f.table->CurrentRow(), 3);
+    QTest::keyClick(f.table, Qt::Key_9);
+    QTest::keyClick(f.table, Qt::Key_Return);
+    QVERIFY(!f.table->isEditing());
+    QCOMPARE(f.texts(), before);
+    QCOMPARE(QApplication::focusWidget(), f.table);
+    QTest::keyClick(f.table, Qt::Key_Up);
+    QCOMPARE(f.table->CurrentRow(), 2);
+}
+
+QTEST_MAIN(TestCoordTable)
+#include "tst_coordtable.moc"
