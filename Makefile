@@ -6,7 +6,7 @@ CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 SOURCES     = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all bootstrap configure build run test format format-check werror sanitize bench clean
+.PHONY: all bootstrap configure build run test package format format-check werror sanitize bench clean
 
 all: build
 
@@ -26,6 +26,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# The Debian package, built by CPack into $(BUILD)/: install it with apt-get install ./$(BUILD)/kletomir_*.deb
+package: build
+	cmake --build $(BUILD) --target package
 
 # Maintainers' checks, run by CI after `make test`.
 format:

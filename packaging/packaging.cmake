@@ -60,8 +60,15 @@ set(CPACK_PACKAGE_VENDOR "Kletomir maintainers")
 set(CPACK_PACKAGE_CONTACT "${KLETOMIR_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${KLETOMIR_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coordinates game for children")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kletomir teaches children to read and write the coordinates of a point on a squared board with a numbered X axis along the bottom and a numbered Y axis along the left side. In one exercise the child types the coordinates of the pictures on the board, in the other the child puts each picture into the cell with the given coordinates. A frog praises the right answers and counts the mistakes. Three levels of difficulty. All texts are in Russian.")
+# Debian wants the description's lines shorter than 80 characters: wrapped here by hand.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Kletomir teaches children to read and write the coordinates of a point"
+    "on a squared board with a numbered X axis along the bottom and a numbered"
+    "Y axis along the left side. In one exercise the child types the"
+    "coordinates of the pictures on the board, in the other the child puts"
+    "each picture into the cell with the given coordinates. A frog praises"
+    "the right answers and counts the mistakes. Three levels of difficulty."
+    "All texts are in Russian.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

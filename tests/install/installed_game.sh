@@ -64,6 +64,17 @@ grep -q '^first-paint ' "$tmp/stderr" || fail "the menu was never painted: $(cat
 left=$(find "$tmp/home" "$tmp/elsewhere" -mindepth 1)
 [ -z "$left" ] || fail "the game wrote files: $left"
 
+# Without its frog the game names the actor library it missed, beside the program.
+mv "$prefix/$programdir/rana.aal" "$tmp/rana.aal"
+status=0
+run_game "$prefix/$bindir/kletomir" 2>"$tmp/stderr" || status=$?
+[ "$status" -eq 0 ] || fail "without rana.aal the game ended with status $status: $(cat "$tmp/stderr")"
+expected="$(cd "$prefix/$programdir" && pwd -P)/rana.aal"
+grep -qF "$expected" "$tmp/errors.log" 2>/dev/null ||
+    fail "no error box naming $expected: $(cat "$tmp/errors.log" 2>/dev/null)"
+mv "$tmp/rana.aal" "$prefix/$programdir/rana.aal"
+rm "$tmp/errors.log"
+
 # Without its background the game says which file it missed, in the data folder.
 rm "$prefix/$datadir/bg.dat"
 status=0
