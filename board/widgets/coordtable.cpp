@@ -183,6 +183,8 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
+        m_table->commitOpenEditor();
+        m_table->setFocus(Qt::MouseFocusReason);
         if (m_table->isReadOnly() || event->button() != Qt::LeftButton)
             return;
         m_pressed = logicalIndexAt(event->position().toPoint());
@@ -643,6 +645,11 @@ bool CoordTable::event(QEvent* event)
 
 void CoordTable::keyPressEvent(QKeyEvent* event)
 {
+    // Keys the editor leaves unused (Up, Down, Page Up ...) travel on to the table; they belong to the editing.
+    if (m_editor) {
+        event->accept();
+        return;
+    }
     const int key = event->key();
     navigate(key);
     emit OnKeyDown(key, event->modifiers());

@@ -84,6 +84,7 @@ protected slots:
 
 private:
     friend class CoordTableDelegate;
+    friend class CoordTableHeader;
 
     bool isCell(int column, int row) const;
     bool hasCurrentCell() const;

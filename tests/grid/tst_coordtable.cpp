@@ -1,6 +1,7 @@
 #include "coordtable.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -481,7 +482,11 @@ void TestCoordTable::enterCommitsWithoutKeyDown()
     QObject::connect(f.table, &CoordTable::OnKeyDown, f.table, [&](int key, Qt::KeyboardModifiers) { keys << key; });
     QTest::keyClick(f.table, Qt::Key_5);
     QTest::keyClick(f.editor(), Qt::Key_6);
-    QTest::keyClick(f.editor(), Qt::Key_Left);
+    // Keys the editor does not use stay with the editing: no cursor move, no key event.
+    for (Qt::Key key : { Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_F5 })
+        QTest::keyClick(f.editor(), key);
+    QVERIFY(f.table->isEditing());
+    QCOMPARE(f.table->CurrentRow(), 2);
     QTest::keyClick(f.editor(), Qt::Key_Return);
     QCOMPARE(f.table->CellText(1, 2), QStringLiteral("6"));
     QVERIFY(!f.table->isEditing());
@@ -541,6 +546,13 @@ void TestCoordTable::clickOnAnotherCellCommitsFirst()
     QCOMPARE(f.table->CellText(0, 0), QStringLiteral("6"));
     QVERIFY(f.table->isEditing());
     QCOMPARE(f.editor()->text(), QStringLiteral("0"));
+
+    // A click on the header ends the editing too.
+    QTest::keyClick(f.editor(), Qt::Key_8);
+    QTest::mouseClick(f.table->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 9));
+    QVERIFY(!f.table->isEditing());
+    QCOMPARE(f.table->CellText(1, 1), QStringLiteral("8"));
+    QVERIFY(f.table->hasFocus());
 }
 
 void TestCoordTable::tabCommitsAndLeaves()
