@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cstring>
@@ -180,9 +181,11 @@ Status parse(const QByteArray& bytes, Actor* actor)
         ActorAnimation animation;
         animation.kind = in.u16();
         const int nameLength = in.u8();
-        animation.name = QString::fromUtf8(in.bytes(nameLength));
+        QStringDecoder utf8(
+            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        animation.name = utf8(in.bytes(nameLength));
         const int stepCount = in.u16();
-        if (!in.ok() || stepCount < 1 || stepCount > MaxSteps || !in.has(qint64(stepCount) * 4))
+        if (!in.ok() || utf8.hasError() || stepCount < 1 || stepCount > MaxSteps || !in.has(qint64(stepCount) * 4))
             return Status::Invalid;
         animation.steps.reserve(stepCount);
         for (int s = 0; s < stepCount; ++s) {
