@@ -4,6 +4,8 @@
 #include "bitmapfile.h"
 #include "errorbox.h"
 #include "frmConfig.h"
+#include "frmOne.h"
+#include "frmTwo.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
@@ -250,12 +252,36 @@ void TfMain::AnnounceResult(bool success, const QString& text)
     Assistant.MessageDlg(text);
 }
 
+// While an exercise window is open the menu is hidden, so there is only ever one.
+static bool exerciseOpen()
+{
+    return (fOne && fOne->isVisible()) || (fTwo && fTwo->isVisible());
+}
+
 void TfMain::btnOneClick()
 {
+    if (exerciseOpen())
+        return;
+    fOne = new TfOne(*this);
+    fOne->show();
+    hide();
 }
 
 void TfMain::btnTwoClick()
 {
+    if (exerciseOpen())
+        return;
+    fTwo = new TfTwo(*this);
+    fTwo->show();
+    hide();
+}
+
+// An exercise window that closes brings the menu back where it was.
+void TfMain::showMenu()
+{
+    show();
+    raise();
+    activateWindow();
 }
 
 void TfMain::btnConfigClick()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "assistant.h"
+#include "imagelist.h"
+#include "menuhost.h"
 
 #include <QImage>
 #include <QWidget>
@@ -16,7 +18,7 @@ class QLabel;
 
 // The main menu: a borderless, partly see-through window with the background
 // picture and four buttons. It owns the state the other windows share.
-class TfMain : public QWidget
+class TfMain : public QWidget, public MenuHost
 {
     Q_OBJECT
 
@@ -31,7 +33,15 @@ public:
     ::Assistant Assistant;
     // Plays a success or a failure animation, then shows `text` in the
     // assistant's balloon; returns once the child has dismissed it.
-    void AnnounceResult(bool success, const QString& text);
+    void AnnounceResult(bool success, const QString& text) override;
+
+    // The nine pictures of the exercises.
+    ::ImageList ImageList = ::ImageList::fromResources();
+
+    int level() const override { return Level; }
+    const ::ImageList& imageList() const override { return ImageList; }
+    void showMenu() override;
+    QWidget* menuWindow() override { return this; }
 
     QPushButton* btnOne() const;
     QPushButton* btnTwo() const;

@@ -1,0 +1,143 @@
+#include "boardstate.h"
+#include "coordtable.h"
+#include "errorbox.h"
+#include "frmMain.h"
+#include "frmOne.h"
+#include "frmTwo.h"
+#include "imagecontrol.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestMenuExercises : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TfMain> m_menu;
+
+    // The exercise window of the kind, if one exists.
+    static ExerciseWindow* exercise(int kind)
+    {
+        return kind == 1 ? static_cast<ExerciseWindow*>(fOne.data()) : static_cast<ExerciseWindow*>(fTwo.data());
+    }
+    QPushButton* button(int kind) const { return kind == 1 ? m_menu->btnOne() : m_menu->btnTwo(); }
+    static const BoardState& state(int kind) { return kind == 1 ? frmOne::boardState : frmTwo::boardState; }
+
+    void closeExercise(int kind)
+    {
+        QPointer<ExerciseWindow> w = exercise(kind);
+        QVERIFY(w);
+        QVERIFY(w->close());
+        QTRY_VERIFY(w.isNull());
+        QVERIFY(!exercise(kind));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Start-up failures (no bg.dat here) are recorded instead of shown.
+        errorbox::setHandler([](const QString&, const QString&) {});
+    }
+    void init()
+    {
+        m_menu = std::make_unique<TfMain>();
+        m_menu->move(100, 80);
+        m_menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_menu.get()));
+    }
+    void cleanup()
+    {
+        delete fOne.data();
+        delete fTwo.data();
+        m_menu.reset();
+    }
+    void cleanupTestCase() { errorbox::setHandler({}); }
+
+    void openAndClose_data();
+    void openAndClose();
+    void atMostOneExerciseWindow();
+    void levelChangeReachesTheNextWindow_data();
+    void levelChangeReachesTheNextWindow();
+};
+
+void TestMenuExercises::openAndClose_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Поставь координаты opens TfOne") << 1;
+    QTest::newRow("Расставь картинки opens TfTwo") << 2;
+}
+
+void TestMenuExercises::openAndClose()
+{
+    QFETCH(int, kind);
+    const QPoint menuPlace = m_menu->pos();
+    QTest::mouseClick(button(kind), Qt::LeftButton);
+    ExerciseWindow* w = exercise(kind);
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->isModal());
+    QCOMPARE(w->parentWidget(), m_menu.get());
+    QVERIFY(!m_menu->isVisible());
+    QCOMPARE(w->frameGeometry().size(), QSize(387, 304));
+    QCOMPARE(state(kind).PictureCount, 5);
+
+    closeExercise(kind);
+    QVERIFY(m_menu->isVisible());
+    QCOMPARE(m_menu->pos(), menuPlace);
+
+    // Another visit creates a new window.
+    QTest::mouseClick(button(kind), Qt::LeftButton);
+    QVERIFY(exercise(kind));
+    QVERIFY(exercise(kind)->isVisible());
+    closeExercise(kind);
+}
+
+void TestMenuExercises::atMostOneExerciseWindow()
+{
+    QTest::mouseClick(m_menu->btnOne(), Qt::LeftButton);
+    QPointer<TfOne> first = fOne;
+    QVERIFY(first);
+    // The menu is hidden; even a click that reached it opens nothing more.
+    m_menu->btnTwoClick();
+    m_menu->btnOneClick();
+    QVERIFY(!fTwo);
+    QCOMPARE(fOne, first);
+    QCOMPARE(m_menu->findChildren<ExerciseWindow*>().size(), 1);
+    closeExercise(1);
+    QTest::mouseClick(m_menu->btnTwo(), Qt::LeftButton);
+    QVERIFY(fTwo);
+    QCOMPARE(m_menu->findChildren<ExerciseWindow*>().size(), 1);
+}
+
+void TestMenuExercises::levelChangeReachesTheNextWindow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("TfOne") << 1;
+    QTest::newRow("TfTwo") << 2;
+}
+
+void TestMenuExercises::levelChangeReachesTheNextWindow()
+{
+    QFETCH(int, kind);
+    QCOMPARE(m_menu->Level, 1);
+    QTest::mouseClick(button(kind), Qt::LeftButton);
+    closeExercise(kind);
+    // The dimensions outlive the window; the level changes while the menu is shown.
+    QCOMPARE(state(kind).PictureCount, 5);
+    m_menu->Level = 3;
+    QCOMPARE(state(kind).PictureCount, 5);
+    QTest::mouseClick(button(kind), Qt::LeftButton);
+    ExerciseWindow* w = exercise(kind);
+    QVERIFY(w);
+    QCOMPARE(state(kind).PictureCount, 9);
+    QCOMPARE(state(kind).BoardCols, 10);
+    QCOMPARE(w->frameGeometry().size(), QSize(519, 436));
+    QCOMPARE(w->findChild<ImageControl*>(QStringLiteral("Image"))->canvas().image().size(), QSize(331, 331));
+    QCOMPARE(w->findChild<CoordTable*>(QStringLiteral("GridInput"))->RowCount(), 9);
+}
+
+QTEST_MAIN(TestMenuExercises)
+#include "tst_menuexercises.moc"
