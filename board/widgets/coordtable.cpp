@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -654,6 +655,15 @@ void CoordTable::keyPressEvent(QKeyEvent* event)
     navigate(key);
     emit OnKeyDown(key, event->modifiers());
     const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() > 32 && text.at(0).isPrint())
+        openEditor(&text);
+    event->accept();
+}
+
+// With an input method the typed characters may arrive as committed text instead of key presses.
+void CoordTable::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString text = event->commitString();
     if (!text.isEmpty() && text.at(0).unicode() > 32 && text.at(0).isPrint())
         openEditor(&text);
     event->accept();

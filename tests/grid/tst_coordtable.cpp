@@ -459,6 +459,14 @@ void TestCoordTable::typingOpensEditorWithCharSelected()
     // Space is not printable in this sense: no editor.
     QTest::keyClick(f.table, Qt::Key_Space);
     QVERIFY(!f.table->isEditing());
+
+    // Text committed by an input method opens the editor the same way.
+    f.table->MoveCursor(1, 4);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("ю"));
+    QApplication::sendEvent(f.table, &composed);
+    QVERIFY(f.editor());
+    QCOMPARE(f.editor()->selectedText(), QStringLiteral("ю"));
 }
 
 void TestCoordTable::cyrillicTextIsKept()
@@ -614,7 +622,6 @@ void TestCoordTable::readOnlyTypingChangesNothing()
 {
     Fixture f;
     f.table->setReadOnly(true);
-    QSignalSpy clicks(f.table, &CoordTable::OnCellClick);
     const QStringList before = f.texts();
     QTest::keyClick(f.table, Qt::Key_7);
     QTest::sendKeyEvent(QTest::KeyAction::Click, f.table, Qt::Key_unknown, QStringLiteral("ж"), Qt::NoModifier);
