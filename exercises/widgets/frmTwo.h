@@ -2,7 +2,9 @@
 
 #include "boardstate.h"
 #include "exercisewindow.h"
+#include "randomsource.h"
 
+#include <QImage>
 #include <QPointer>
 #include <memory>
 
@@ -23,6 +25,11 @@ inline int& CellWidth = boardState.CellWidth;
 inline int& CellHeight = boardState.CellHeight;
 // Board[X][Y]: picture k was placed on the cell with coordinates X, Y.
 inline auto& Board = boardState.Board;
+
+// The picture last chosen in the strip, 0-based, and its copy on a white ground that
+// placing draws. Both outlive the windows; every new window empties the bitmap.
+extern int SelectedPicture;
+extern QImage SelectedBitmap;
 }
 
 // "Расставь картинки": the table lists a pair for each picture, the child puts the
@@ -46,6 +53,8 @@ public:
     CoordTable* GridInput() const;
 
     void DrawBoard();
+    // True when picture number v stands anywhere on the board.
+    bool IsPicturePlaced(int v) const;
 
     BoardState& boardState() override;
 
@@ -53,12 +62,19 @@ public Q_SLOTS:
     void btnRestartClick();
     void btnResetClick();
     void btnCheckErrorsClick();
+    void ImageRMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
 protected:
+    void FormCreate();
     void FormShow() override;
 
 private:
     std::unique_ptr<Ui::TfTwo> ui;
+    ClockRandom m_random;
+    // Whether the child has chosen a picture in this window; until then a left press
+    // on the board places nothing.
+    bool m_pictureChosen = false;
 };
 
 // The picture-placement window created last; null once it has been destroyed.

@@ -1,0 +1,495 @@
+#include "../exercise_frames/fakemenuhost.h"
+#include "coordtable.h"
+#include "frmTwo.h"
+#include "imagecontrol.h"
+#include "tcolor.h"
+
+#include <QPushButton>
+#include <QSet>
+#include <QtTest>
+
+namespace
+{
+
+using Pair = QPair<int, int>;
+
+// A picture-placement window shown at a level, driven as a child drives it.
+struct Round {
+    explicit Round(int level = 1)
+    {
+        host.currentLevel = level;
+        window = new TfTwo(host);
+        window->show();
+    }
+    ~Round() { delete window.data(); }
+
+    int rows() const { return window->GridInput()->RowCount(); }
+    Pair pair(int row) const
+    {
+        return { window->GridInput()->CellText(0, row).toInt(), window->GridInput()->CellText(1, row).toInt() };
+    }
+    // The colour both cells of a row share; 1 when they differ.
+    quint32 rowColour(int row) const
+    {
+        const quint32 x = window->GridInput()->CellColor(0, row);
+        return x == window->GridInput()->CellColor(1, row) ? x : 1;
+    }
+    QVector<quint32> rowColours() const
+    {
+        QVector<quint32> out;
+        for (int row = 0; row < rows(); ++row)
+            out.append(rowColour(row));
+        return out;
+    }
+
+    void pressStrip(int py, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(window->ImageR(), button, {}, QPoint(16, py));
+    }
+    void pressBoard(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(window->Image(), button, {}, p);
+    }
+    // The middle of the cell with coordinates (X, Y).
+    QPoint cellCentre(int x, int y) const { return QPoint(33 * x + 16, 33 * (frmTwo::BoardRows - 1 - y) + 16); }
+    // Picture k (1-based) chosen in the strip and put on (X, Y).
+    void put(int k, Pair at)
+    {
+        pressStrip(33 * (k - 1) + 10);
+        pressBoard(cellCentre(at.first, at.second));
+    }
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    QImage board() const { return window->Image()->canvas().image(); }
+
+    FakeMenuHost host;
+    QPointer<TfTwo> window;
+};
+
+int nonZeroEntries()
+{
+    int count = 0;
+    for (const auto& column : frmTwo::Board)
+        for (const qint32 v : column)
+            count += v != 0;
+    return count;
+}
+
+// The 32 x 32 inside of the cell with coordinates (X, Y) in the board image.
+QRect inside(Pair at)
+{
+    return QRect(33 * at.first + 1, 33 * (frmTwo::BoardRows - 1 - at.second) + 1, 32, 32);
+}
+
+QImage picture(const FakeMenuHost& host, int index)
+{
+    return host.images.bitmap(index).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage whiteSquare()
+{
+    QImage img(32, 32, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+// Every pixel outside `except` is the same in both images.
+bool sameOutside(const QImage& a, const QImage& b, QRect except)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!except.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+QImage part(const QImage& img, QRect r)
+{
+    return img.copy(r).convertToFormat(QImage::Format_RGB32);
+}
+
+constexpr quint32 kWhite = colors::clWhite;
+constexpr quint32 kGreen = colors::clGreen;
+constexpr quint32 kRed = colors::clRed;
+
+}
+
+class TestFrmTwo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void showingMakesANewTask_data();
+    void showingMakesANewTask();
+    void realTasksNeverRepeatAPair();
+    void stripPress_data();
+    void stripPress();
+    void choiceOutlivesTheWindow();
+    void boardPress_data();
+    void boardPress();
+    void pictureOnTheBoardIsNotPlacedAgain();
+    void pictureDrawnOverIsFreed();
+    void checkEmptyBoard_data();
+    void checkEmptyBoard();
+    void checkEveryPictureOnItsPair_data();
+    void checkEveryPictureOnItsPair();
+    void checkPicturesOnEachOthersPairs();
+    void resetAfterACheck();
+    void restartAfterACheck();
+};
+
+void TestFrmTwo::init()
+{
+    frmTwo::SelectedPicture = 0;
+}
+
+void TestFrmTwo::showingMakesANewTask_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("count");
+    QTest::newRow("easy: 5 rows in 1..5") << 1 << 5;
+    QTest::newRow("normal: 7 rows in 1..7") << 2 << 7;
+    QTest::newRow("hard: 9 rows in 1..9") << 3 << 9;
+}
+
+void TestFrmTwo::showingMakesANewTask()
+{
+    QFETCH(int, level);
+    QFETCH(int, count);
+    Round round(level);
+    CoordTable* grid = round.window->GridInput();
+    QVERIFY(grid->isReadOnly());
+    QCOMPARE(round.rows(), count);
+    QSet<Pair> pairs;
+    for (int row = 0; row < count; ++row) {
+        const Pair p = round.pair(row);
+        QVERIFY(p.first >= 1 && p.first <= count);
+        QVERIFY(p.second >= 1 && p.second <= count);
+        pairs.insert(p);
+    }
+    QCOMPARE(pairs.size(), count);
+    QCOMPARE(round.rowColours(), QVector<quint32>(count, kWhite));
+    QCOMPARE(nonZeroEntries(), 0);
+    QCOMPARE(grid->ColumnWidth(0), 35);
+    QCOMPARE(grid->ColumnWidth(1), 35);
+    QCOMPARE(frmTwo::SelectedBitmap, QImage());
+
+    // Typing into the table changes nothing.
+    const QString text = grid->CellText(grid->CurrentColumn(), grid->CurrentRow());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_7);
+    QVERIFY(!grid->isEditing());
+    QCOMPARE(grid->CellText(grid->CurrentColumn(), grid->CurrentRow()), text);
+}
+
+void TestFrmTwo::realTasksNeverRepeatAPair()
+{
+    Round round(3);
+    for (int task = 0; task < 300; ++task) {
+        round.click(round.window->btnRestart());
+        QSet<Pair> pairs;
+        QSet<int> xs;
+        QSet<int> ys;
+        for (int row = 0; row < 9; ++row) {
+            const Pair p = round.pair(row);
+            QVERIFY2(row == 0 || !(xs.contains(p.first) && ys.contains(p.second)),
+                "a pair of an earlier X and an earlier Y");
+            pairs.insert(p);
+            xs.insert(p.first);
+            ys.insert(p.second);
+        }
+        QCOMPARE(pairs.size(), 9);
+    }
+}
+
+void TestFrmTwo::stripPress_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("py");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("chosen"); // -1: the earlier choice stays
+
+    QTest::newRow("top pixel row: picture 1") << 1 << 0 << int(Qt::LeftButton) << 0;
+    QTest::newRow("last pixel row of place 0: picture 1") << 1 << 32 << int(Qt::LeftButton) << 0;
+    QTest::newRow("line above place 1: picture 2") << 1 << 33 << int(Qt::LeftButton) << 1;
+    QTest::newRow("right button chooses too") << 1 << 70 << int(Qt::RightButton) << 2;
+    QTest::newRow("middle button chooses too") << 1 << 140 << int(Qt::MiddleButton) << 4;
+    QTest::newRow("easy: bottom frame row chooses nothing") << 1 << 165 << int(Qt::LeftButton) << -1;
+    QTest::newRow("normal: bottom frame row chooses nothing") << 2 << 231 << int(Qt::RightButton) << -1;
+    QTest::newRow("hard: last place") << 3 << 296 << int(Qt::LeftButton) << 8;
+    QTest::newRow("hard: bottom frame row chooses nothing") << 3 << 297 << int(Qt::LeftButton) << -1;
+}
+
+void TestFrmTwo::stripPress()
+{
+    QFETCH(int, level);
+    QFETCH(int, py);
+    QFETCH(int, button);
+    QFETCH(int, chosen);
+    Round round(level);
+    // An earlier choice: picture 4.
+    round.pressStrip(33 * 3 + 5);
+    QCOMPARE(frmTwo::SelectedPicture, 3);
+    const QImage strip = round.window->ImageR()->canvas().image();
+
+    round.pressStrip(py, Qt::MouseButton(button));
+    const int expected = chosen < 0 ? 3 : chosen;
+    QCOMPARE(frmTwo::SelectedPicture, expected);
+    QCOMPARE(frmTwo::SelectedBitmap, round.host.images.bitmap(expected));
+    QCOMPARE(frmTwo::SelectedBitmap.size(), QSize(32, 32));
+    // The strip shows no mark of the choice.
+    QCOMPARE(round.window->ImageR()->canvas().image(), strip);
+}
+
+void TestFrmTwo::choiceOutlivesTheWindow()
+{
+    {
+        Round first;
+        first.pressStrip(33 * 2 + 1);
+        QVERIFY(first.window->close());
+        QTRY_VERIFY(first.window.isNull());
+    }
+    QCOMPARE(frmTwo::SelectedPicture, 2);
+
+    Round second;
+    QCOMPARE(frmTwo::SelectedPicture, 2);
+    QCOMPARE(frmTwo::SelectedBitmap, QImage());
+    // No picture chosen in this window yet: a left press on a data cell does nothing.
+    const QImage before = second.board();
+    second.pressBoard(second.cellCentre(3, 3));
+    QCOMPARE(nonZeroEntries(), 0);
+    QCOMPARE(second.board(), before);
+    // Erasing needs no choice.
+    second.pressBoard(second.cellCentre(3, 3), Qt::RightButton);
+    QCOMPARE(frmTwo::Board[3][3], -1);
+    // Once chosen here, the picture goes on the board.
+    second.pressStrip(2);
+    second.pressBoard(second.cellCentre(3, 3));
+    QCOMPARE(frmTwo::Board[3][3], 1);
+    QCOMPARE(part(second.board(), inside({ 3, 3 })), picture(second.host, 0));
+}
+
+// Before each press: picture 2 stands on (2, 3) and picture 1 is chosen.
+void TestFrmTwo::boardPress_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<Pair>("cell"); // the cell that changes, (0, 0) for none
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shows"); // 0 nothing changes, 1 picture 1, 2 white inside
+
+    const struct {
+        const char* name;
+        QPoint pixel;
+    } offBoard[] = {
+        { "Y-label column", QPoint(10, 50) },
+        { "Y-label column at the axis", QPoint(32, 80) },
+        { "X-label row", QPoint(70, 180) },
+        { "X-label row at the axis", QPoint(70, 165) },
+        { "right frame line", QPoint(198, 50) },
+        { "bottom frame line", QPoint(70, 198) },
+        { "bottom-right corner", QPoint(198, 198) },
+        { "bottom-left corner cell", QPoint(5, 190) },
+    };
+    const struct {
+        const char* name;
+        Qt::MouseButton button;
+    } buttons[] = { { "left", Qt::LeftButton }, { "right", Qt::RightButton }, { "middle", Qt::MiddleButton } };
+
+    for (const auto& b : buttons)
+        for (const auto& p : offBoard)
+            QTest::addRow("%s press on the %s: nothing", b.name, p.name)
+                << p.pixel << int(b.button) << Pair(0, 0) << 0 << 0;
+
+    const QPoint empty(140, 110); // (4, 2)
+    const QPoint emptyCorner(132, 99); // the top-left pixel of (4, 2), on its grid lines
+    const QPoint taken(80, 80); // (2, 3), picture 2
+    QTest::newRow("left on an empty cell places") << empty << int(Qt::LeftButton) << Pair(4, 2) << 1 << 1;
+    QTest::newRow("left on a cell's top-left grid pixel places")
+        << emptyCorner << int(Qt::LeftButton) << Pair(4, 2) << 1 << 1;
+    QTest::newRow("left on another picture replaces it") << taken << int(Qt::LeftButton) << Pair(2, 3) << 1 << 1;
+    QTest::newRow("right on a picture erases") << taken << int(Qt::RightButton) << Pair(2, 3) << -1 << 2;
+    QTest::newRow("middle on a picture erases") << taken << int(Qt::MiddleButton) << Pair(2, 3) << -1 << 2;
+    QTest::newRow("right on an empty cell stores -1") << empty << int(Qt::RightButton) << Pair(4, 2) << -1 << 2;
+    QTest::newRow("top-right data cell") << QPoint(197, 0) << int(Qt::LeftButton) << Pair(5, 5) << 1 << 1;
+    QTest::newRow("bottom-right data cell") << QPoint(197, 164) << int(Qt::RightButton) << Pair(5, 1) << -1 << 2;
+}
+
+void TestFrmTwo::boardPress()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(int, button);
+    QFETCH(Pair, cell);
+    QFETCH(int, stored);
+    QFETCH(int, shows);
+    Round round;
+    round.put(2, { 2, 3 });
+    QCOMPARE(frmTwo::Board[2][3], 2);
+    round.pressStrip(0);
+    const auto boardBefore = frmTwo::Board;
+    const QImage before = round.board();
+
+    round.pressBoard(pixel, Qt::MouseButton(button));
+
+    auto expectedBoard = boardBefore;
+    if (cell != Pair(0, 0))
+        expectedBoard[cell.first][cell.second] = stored;
+    QVERIFY(frmTwo::Board == expectedBoard);
+    const QImage after = round.board();
+    if (shows == 0) {
+        QCOMPARE(after, before);
+        return;
+    }
+    const QRect in = inside(cell);
+    // The grid lines and the rest of the board stay as they were.
+    QVERIFY(sameOutside(after, before, in));
+    QCOMPARE(part(after, in), shows == 1 ? picture(round.host, 0) : whiteSquare());
+    // What the control shows is its canvas.
+    QCOMPARE(round.window->Image()->grab().toImage().copy(in).convertToFormat(QImage::Format_RGB32), part(after, in));
+}
+
+void TestFrmTwo::pictureOnTheBoardIsNotPlacedAgain()
+{
+    Round round;
+    round.put(1, { 1, 1 });
+    const QImage placed = round.board();
+    // Wherever the press, picture 1 is not put down a second time.
+    round.pressBoard(round.cellCentre(4, 4));
+    round.pressBoard(round.cellCentre(1, 1));
+    QCOMPARE(nonZeroEntries(), 1);
+    QCOMPARE(frmTwo::Board[1][1], 1);
+    QCOMPARE(round.board(), placed);
+
+    // Erased, it can be placed again.
+    round.pressBoard(round.cellCentre(1, 1), Qt::RightButton);
+    QCOMPARE(frmTwo::Board[1][1], -1);
+    round.pressBoard(round.cellCentre(4, 4));
+    QCOMPARE(frmTwo::Board[4][4], 1);
+    QCOMPARE(part(round.board(), inside({ 4, 4 })), picture(round.host, 0));
+    QCOMPARE(part(round.board(), inside({ 1, 1 })), whiteSquare());
+}
+
+void TestFrmTwo::pictureDrawnOverIsFreed()
+{
+    Round round;
+    round.put(3, { 2, 2 });
+    round.put(4, { 2, 2 });
+    QCOMPARE(frmTwo::Board[2][2], 4);
+    QCOMPARE(part(round.board(), inside({ 2, 2 })), picture(round.host, 3));
+    QVERIFY(!round.window->IsPicturePlaced(3));
+    round.put(3, { 5, 5 });
+    QCOMPARE(frmTwo::Board[5][5], 3);
+    QCOMPARE(nonZeroEntries(), 2);
+}
+
+void TestFrmTwo::checkEmptyBoard_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("count");
+    QTest::newRow("easy: 5 errors") << 1 << 5;
+    QTest::newRow("hard: 9 errors") << 3 << 9;
+}
+
+void TestFrmTwo::checkEmptyBoard()
+{
+    QFETCH(int, level);
+    QFETCH(int, count);
+    Round round(level);
+    const QImage before = round.board();
+    round.click(round.window->btnCheckErrors());
+    QCOMPARE(round.rowColours(), QVector<quint32>(count, kRed));
+    QCOMPARE(round.host.announcements, QStringList { QStringLiteral("failure: Количество ошибок: %1. ").arg(count) });
+    QCOMPARE(round.board(), before);
+}
+
+void TestFrmTwo::checkEveryPictureOnItsPair_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("easy") << 1;
+    QTest::newRow("normal") << 2;
+    QTest::newRow("hard") << 3;
+}
+
+void TestFrmTwo::checkEveryPictureOnItsPair()
+{
+    QFETCH(int, level);
+    Round round(level);
+    for (int k = 1; k <= round.rows(); ++k)
+        round.put(k, round.pair(k - 1));
+    round.click(round.window->btnCheckErrors());
+    QCOMPARE(round.rowColours(), QVector<quint32>(round.rows(), kGreen));
+    QCOMPARE(round.host.announcements,
+        QStringList { QStringLiteral("success: Молодец! Все картинки расставлены правильно.") });
+    for (int k = 1; k <= round.rows(); ++k)
+        QCOMPARE(part(round.board(), inside(round.pair(k - 1))), picture(round.host, k - 1));
+}
+
+void TestFrmTwo::checkPicturesOnEachOthersPairs()
+{
+    Round round;
+    round.put(1, round.pair(1));
+    round.put(2, round.pair(0));
+    for (int k = 3; k <= 5; ++k)
+        round.put(k, round.pair(k - 1));
+    round.click(round.window->btnCheckErrors());
+    const QVector<quint32> expected { kRed, kRed, kGreen, kGreen, kGreen };
+    QCOMPARE(round.rowColours(), expected);
+    QCOMPARE(round.host.announcements, QStringList { QStringLiteral("failure: Количество ошибок: 2. ") });
+}
+
+void TestFrmTwo::resetAfterACheck()
+{
+    Round round;
+    const QImage empty = round.board();
+    round.put(1, round.pair(0));
+    round.put(2, round.pair(0)); // drawn over picture 1: row 0 wrong, row 1 wrong
+    round.put(3, round.pair(2));
+    round.click(round.window->btnCheckErrors());
+    const QVector<quint32> colours { kRed, kRed, kGreen, kRed, kRed };
+    QCOMPARE(round.rowColours(), colours);
+    QVector<Pair> task;
+    for (int row = 0; row < 5; ++row)
+        task.append(round.pair(row));
+    const int cursor = round.window->GridInput()->CurrentRow();
+
+    round.click(round.window->btnReset());
+    QCOMPARE(nonZeroEntries(), 0);
+    QCOMPARE(round.board(), empty);
+    QCOMPARE(round.rowColours(), colours);
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(round.pair(row), task[row]);
+    QCOMPARE(round.window->GridInput()->CurrentRow(), cursor);
+    QCOMPARE(round.window->GridInput()->ColumnWidth(0), 35);
+    QCOMPARE(round.window->GridInput()->ColumnWidth(1), 35);
+    // The choice stays: picture 3 goes straight on the board.
+    QCOMPARE(frmTwo::SelectedPicture, 2);
+    round.pressBoard(round.cellCentre(task[2].first, task[2].second));
+    QCOMPARE(frmTwo::Board[task[2].first][task[2].second], 3);
+}
+
+void TestFrmTwo::restartAfterACheck()
+{
+    Round round;
+    const QImage empty = round.board();
+    for (int k = 1; k <= 5; ++k)
+        round.put(k, round.pair(k - 1));
+    round.click(round.window->btnCheckErrors());
+    QCOMPARE(round.rowColours(), QVector<quint32>(5, kGreen));
+
+    round.click(round.window->btnRestart());
+    QCOMPARE(round.rowColours(), QVector<quint32>(5, kWhite));
+    QCOMPARE(nonZeroEntries(), 0);
+    QCOMPARE(round.board(), empty);
+    QSet<Pair> pairs;
+    for (int row = 0; row < 5; ++row)
+        pairs.insert(round.pair(row));
+    QCOMPARE(pairs.size(), 5);
+    QCOMPARE(round.window->GridInput()->ColumnWidth(0), 35);
+    QCOMPARE(round.window->GridInput()->ColumnWidth(1), 35);
+}
+
+QTEST_MAIN(TestFrmTwo)
+#include "tst_frmtwo.moc"
