@@ -11,7 +11,8 @@ include(GNUInstallDirs)
 
 set(KLETOMIR_INSTALL_PROGRAMDIR "lib/kletomir" CACHE STRING "Folder of the program and its actor library, under the prefix")
 set(KLETOMIR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/kletomir" CACHE STRING "Folder of bg.dat, under the prefix")
-# AppStream names the application by a reverse domain name; the homepage carries the screenshot.
+# AppStream names the application by a reverse domain name. The metadata point to the
+# screenshot at <homepage>/screenshots/main-menu.png: publish packaging/screenshots/ there.
 set(KLETOMIR_APP_ID "org.example.kletomir" CACHE STRING "AppStream component id")
 set(KLETOMIR_HOMEPAGE "https://kletomir.example.org" CACHE STRING "Project homepage, also the base of the screenshot's address")
 # The release PROJECT_VERSION names; change both together.
@@ -52,6 +53,13 @@ if(TARGET kletomir_icons)
         FILES_MATCHING PATTERN "kletomir.png" PATTERN "kletomir.svg")
 endif()
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# Manual pages are installed compressed, without a time stamp in the gzip header.
+add_custom_command(OUTPUT "${packaging_out}/kletomir.6.gz"
+    COMMAND gzip -9nc "${CMAKE_CURRENT_LIST_DIR}/kletomir.6" > "${packaging_out}/kletomir.6.gz"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/kletomir.6"
+    VERBATIM)
+add_custom_target(kletomir_manpage ALL DEPENDS "${packaging_out}/kletomir.6.gz")
+install(FILES "${packaging_out}/kletomir.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 
 # The Debian package: `make package`. Its dependencies come from dpkg-shlibdeps.
 set(CPACK_GENERATOR "DEB")

@@ -24,7 +24,8 @@ for file in "$bindir/kletomir" "$programdir/kletomir"; do
     [ -f "$prefix/$file" ] && [ -x "$prefix/$file" ] || fail "$file is not an installed program"
 done
 for file in "$programdir/rana.aal" "$datadir/bg.dat" share/applications/kletomir.desktop \
-    "share/metainfo/$app_id.metainfo.xml" share/icons/hicolor/scalable/apps/kletomir.svg; do
+    "share/metainfo/$app_id.metainfo.xml" share/icons/hicolor/scalable/apps/kletomir.svg \
+    share/man/man6/kletomir.6.gz share/doc/kletomir/copyright; do
     [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 for size in 16 22 24 32 48 64 128 256; do
