@@ -6,7 +6,7 @@ CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 SOURCES     = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all bootstrap configure build run test package format format-check werror sanitize bench clean
+.PHONY: all bootstrap configure build run test package format format-check werror sanitize fuzz bench clean
 
 all: build
 
@@ -48,6 +48,23 @@ sanitize: bootstrap
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest -j $(JOBS) --output-on-failure --timeout 600
 
+# The libFuzzer targets, built with clang, each run for FUZZ_SECONDS (and at most
+# FUZZ_RUNS inputs, -1 for no limit) on its seeds; new inputs stay in build-fuzz.
+FUZZ_SECONDS ?= 10
+FUZZ_RUNS    ?= -1
+fuzz: bootstrap
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKLETOMIR_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target kletomir_fuzzers
+	@for f in build-fuzz/tests/fuzz/fuzz_*; do \
+		[ -f "$$f" ] && [ -x "$$f" ] || continue; \
+		name=$$(basename "$$f"); mkdir -p "build-fuzz/tests/fuzz/corpus_$$name"; \
+		log="build-fuzz/tests/fuzz/$$name.log"; echo "== $$name"; \
+		if "$$f" -max_total_time=$(FUZZ_SECONDS) -runs=$(FUZZ_RUNS) -rss_limit_mb=2048 -timeout=10 \
+			"build-fuzz/tests/fuzz/corpus_$$name" "tests/fuzz/corpus/$${name#fuzz_}" >"$$log" 2>&1; \
+		then grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)' "$$log"; \
+		else tail -n 60 "$$log"; exit 1; fi; \
+	done
+
 # Speed and memory figures: Google Benchmark programs, then the start-up script.
 bench: bootstrap
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLETOMIR_BENCH=ON
@@ -56,4 +73,4 @@ bench: bootstrap
 	python3 bench/startup.py --game build-bench/game/kletomir --bare build-bench/bench/bare_window
 
 clean:
-	rm -rf build-bench $(BUILD) build-werror build-asan
+	rm -rf build-bench $(BUILD) build-werror build-asan build-fuzz
