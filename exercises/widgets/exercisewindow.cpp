@@ -131,8 +131,8 @@ void ExerciseWindow::applyLayout(const WindowLayout& l)
 void ExerciseWindow::setOuterSize(QSize outer)
 {
     m_outer = outer;
-    if (isVisible() && windowHandle())
-        m_frame = windowHandle()->frameMargins();
+    if (const QMargins frame = platformFrame(); !frame.isNull())
+        m_frame = frame;
     const QSize oldClient = size();
     const QSize client = clientSizeFor(outer, m_frame);
     // Bevel1 follows the bottom edge when the window's height changes.
@@ -162,9 +162,10 @@ void ExerciseWindow::keepRightEdges()
 // the client area is then set so that the outer size is the layout's.
 void ExerciseWindow::correctFrame()
 {
-    if (!m_outer.isValid() || !isVisible() || !windowHandle())
+    const QMargins frame = platformFrame();
+    // No frame yet: the window manager has not framed the window (or there is none).
+    if (!m_outer.isValid() || frame.isNull())
         return;
-    const QMargins frame = windowHandle()->frameMargins();
     if (frame != m_frame) {
         m_frame = frame;
         g_knownFrame = frame;
@@ -172,11 +173,18 @@ void ExerciseWindow::correctFrame()
     }
     // Before the frame was known the platform placed the client area where the frame
     // was meant to stand; the first display puts the frame itself at the centre.
-    if (m_centrePending && !frame.isNull()) {
+    if (m_centrePending) {
         m_centrePending = false;
         if (frameGeometry().topLeft() != m_centre)
             move(m_centre);
     }
+}
+
+QMargins ExerciseWindow::platformFrame() const
+{
+    if (!isVisible() || !windowHandle())
+        return {};
+    return windowHandle()->frameMargins();
 }
 
 void ExerciseWindow::centreOnScreen()
@@ -194,7 +202,7 @@ void ExerciseWindow::centreOnScreen()
     m_centrePending = true;
     // Until the window is framed the position counts for the client area: leave room
     // for the frame as far as it is known.
-    const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+    const bool framed = !platformFrame().isNull();
     move(framed ? m_centre : m_centre + QPoint(m_frame.left(), m_frame.top()));
 }
 

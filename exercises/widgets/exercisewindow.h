@@ -76,6 +76,8 @@ private:
     void setClientSize(QSize client);
     void keepRightEdges();
     void correctFrame();
+    // The frame as the platform reports it; none before the window is framed.
+    QMargins platformFrame() const;
     void centreOnScreen();
 
     MenuHost& m_host;
