@@ -4,7 +4,10 @@
 #include "exercisewindow.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
+
+class RandomSource;
 
 namespace Ui
 {
@@ -23,6 +26,18 @@ inline int& CellWidth = boardState.CellWidth;
 inline int& CellHeight = boardState.CellHeight;
 // Board[c][r]: picture k stands in column c, row r counted from the top.
 inline auto& Board = boardState.Board;
+
+// The source the placement draws from: seeded from the clock, unless a test has put
+// a scripted one in its place (nullptr brings the clock back).
+RandomSource& randomSource();
+void setRandomSource(RandomSource* source);
+
+// The check's error box, modal and owned by the window: the error icon and one OK
+// button. Every box goes through showErrorBox, so a test can answer it and see what
+// it said; an empty handler brings the real box back.
+using ErrorBoxHandler = std::function<void(QWidget* owner, const QString& caption, const QString& text)>;
+void setErrorBoxHandler(ErrorBoxHandler handler);
+void showErrorBox(QWidget* owner, const QString& caption, const QString& text);
 }
 
 // "Поставь координаты": the pictures stand on the board, the child types their
@@ -47,11 +62,14 @@ public:
     void DrawBoard();
 
     BoardState& boardState() override;
+    void placePictures() override;
     void setColumnWidths() override;
 
 public Q_SLOTS:
     void btnRestartClick();
     void btnCheckErrorsClick();
+    void GridInputCellClick(int column, int row);
+    void GridInputKeyDown(int key, Qt::KeyboardModifiers shift);
 
 protected:
     void FormShow() override;

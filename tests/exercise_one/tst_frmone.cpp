@@ -1,0 +1,573 @@
+#include "coordtable.h"
+#include "frmOne.h"
+#include "geometry.h"
+#include "imagecontrol.h"
+#include "imagelist.h"
+#include "menuhost.h"
+#include "randomsource.h"
+#include "scriptedrandom.h"
+#include "tcolor.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+
+// A main menu reduced to what the window asks of it; it records what the assistant
+// was given to say.
+class RecordingHost final : public MenuHost
+{
+public:
+    int currentLevel = 1;
+    ImageList images = ImageList::fromResources();
+    QWidget menu;
+    QStringList announcements;
+    bool failAnnouncing = false;
+
+    int level() const override { return currentLevel; }
+    const ImageList& imageList() const override { return images; }
+    void AnnounceResult(bool success, const QString& text) override
+    {
+        if (failAnnouncing)
+            throw std::runtime_error("the assistant failed");
+        announcements << (success ? u"success: "_qs : u"failure: "_qs) + text;
+    }
+    void showMenu() override { }
+    QWidget* menuWindow() override { return &menu; }
+};
+
+struct BoxSeen {
+    QWidget* owner = nullptr;
+    QString caption;
+    QString text;
+};
+
+// Verdict letters per row: G both green, R both red, W both white, ? mixed or other.
+QString rowColours(const CoordTable* grid)
+{
+    QString out;
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        const quint32 a = grid->CellColor(0, row);
+        const quint32 b = grid->CellColor(1, row);
+        if (a != b)
+            out += u'?';
+        else if (a == colors::clGreen)
+            out += u'G';
+        else if (a == colors::clRed)
+            out += u'R';
+        else if (a == colors::clWhite)
+            out += u'W';
+        else
+            out += u'?';
+    }
+    return out;
+}
+
+// Where picture k stands: its column and row from the top.
+Cell cellOfPicture(int k)
+{
+    for (int c = 0; c < frmOne::BoardCols; ++c)
+        for (int r = 0; r < frmOne::BoardRows; ++r)
+            if (frmOne::Board[c][r] == k)
+                return { c, r };
+    return { -1, -1 };
+}
+
+QString rightX(int row)
+{
+    return QString::number(cellOfPicture(row + 1).c);
+}
+
+QString rightY(int row)
+{
+    return QString::number(frmOne::BoardRows - 1 - cellOfPicture(row + 1).r);
+}
+
+// Scripts three placements for a level: what FormShow draws twice and one "Заново".
+// Placement p puts picture k at column 1 + (k - 1 + p) % (cols - 1), row k - 1.
+QVector<int> threePlacements(int level)
+{
+    const int pictures = level * 2 + 3;
+    const int cols = pictures + 1;
+    QVector<int> script;
+    for (int p = 0; p < 3; ++p)
+        for (int k = 1; k <= pictures; ++k)
+            script << 1 + (k - 1 + p) % (cols - 1) << k - 1;
+    return script;
+}
+
+}
+
+class TestFrmOne : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void opensWithSecondPlacementAndZeros();
+    void picturesDrawnAtTheirCells_data();
+    void picturesDrawnAtTheirCells();
+    void keyboardStartsOnRestart_data();
+    void keyboardStartsOnRestart();
+    void allRightTypedByAChild_data();
+    void allRightTypedByAChild();
+    void someRowsWrong();
+    void checkRightAfterOpening();
+    void wrongXLeavesLettersInYUnread();
+    void rightXWithEmptyYStopsWithTheBox();
+    void lastTypedTextSeenWithoutEnter();
+    void enterWalksTheTable_data();
+    void enterWalksTheTable();
+    void cellClickWhitensOnlyThatCell_data();
+    void cellClickWhitensOnlyThatCell();
+    void restartAfterCheck();
+    void failingAnnouncementShowsTheBox();
+    void realErrorBoxIsAnsweredWithOk();
+
+private:
+    void open(int level, RandomSource* source = nullptr);
+    void clickCell(int column, int row, Qt::MouseButton button = Qt::LeftButton);
+    void typeText(const QString& text);
+    void pressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void typeRow(const QString& x, const QString& y);
+    void pressCheck();
+
+    std::unique_ptr<RecordingHost> host;
+    TfOne* window = nullptr;
+    CoordTable* grid = nullptr;
+    QList<BoxSeen> boxes;
+};
+
+void TestFrmOne::init()
+{
+    host = std::make_unique<RecordingHost>();
+    boxes.clear();
+    frmOne::setErrorBoxHandler([this](QWidget* owner, const QString& caption, const QString& text) {
+        boxes.append({ owner, caption, text });
+    });
+}
+
+void TestFrmOne::cleanup()
+{
+    delete window;
+    window = nullptr;
+    grid = nullptr;
+    host.reset();
+    frmOne::setRandomSource(nullptr);
+    frmOne::setErrorBoxHandler({});
+}
+
+void TestFrmOne::open(int level, RandomSource* source)
+{
+    host->currentLevel = level;
+    frmOne::setRandomSource(source);
+    window = new TfOne(*host);
+    grid = window->GridInput();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void TestFrmOne::clickCell(int column, int row, Qt::MouseButton button)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), button, Qt::NoModifier, cell.center());
+}
+
+// Keys go where the keyboard is: the table, or the editor that the first key opened.
+// An editor opened by typing shows that first character selected, so the next one
+// would replace it; like a child who wants more than one character, End comes first.
+void TestFrmOne::typeText(const QString& text)
+{
+    const bool opensEditor = !grid->isEditing();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(target, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        if (i == 0 && opensEditor && text.size() > 1 && grid->isEditing())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    }
+}
+
+void TestFrmOne::pressEnter(Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key_Return, modifiers);
+}
+
+// The way a child fills a row when the cursor stands on its X cell: type the X,
+// Enter, Enter, type the Y, Enter, Enter.
+void TestFrmOne::typeRow(const QString& x, const QString& y)
+{
+    typeText(x);
+    pressEnter();
+    pressEnter();
+    typeText(y);
+    pressEnter();
+    pressEnter();
+}
+
+void TestFrmOne::pressCheck()
+{
+    QTest::mouseClick(window->btnCheckErrors(), Qt::LeftButton);
+}
+
+// FormShow draws twice; the second placement is the one on the board and in Board.
+void TestFrmOne::opensWithSecondPlacementAndZeros()
+{
+    ScriptedRandom random(threePlacements(1));
+    open(1, &random);
+    QCOMPARE(random.seeds, 2);
+    QCOMPARE(frmOne::PictureCount, 5);
+    for (int k = 1; k <= 5; ++k) {
+        const Cell cell = cellOfPicture(k);
+        QCOMPARE(cell.c, 1 + (k - 1 + 1) % 5);
+        QCOMPARE(cell.r, k - 1);
+    }
+    QCOMPARE(grid->RowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        QCOMPARE(grid->CellText(0, row), u"0"_qs);
+        QCOMPARE(grid->CellText(1, row), u"0"_qs);
+    }
+    QCOMPARE(rowColours(grid), u"WWWWW"_qs);
+}
+
+void TestFrmOne::picturesDrawnAtTheirCells_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("easy") << 1;
+    QTest::newRow("normal") << 2;
+    QTest::newRow("hard") << 3;
+}
+
+// Each picture's opaque pixels stand at (33c + x, 33r + y), over the cell's top and
+// left grid lines; the cell's last pixel column and row stay white.
+void TestFrmOne::picturesDrawnAtTheirCells()
+{
+    QFETCH(int, level);
+    open(level);
+    const QImage board = window->Image()->canvas().image();
+    QCOMPARE(board.width(), 33 * frmOne::BoardCols + 1);
+    for (int k = 1; k <= frmOne::PictureCount; ++k) {
+        const Cell cell = cellOfPicture(k);
+        QVERIFY(cell.c >= 1 && cell.c <= frmOne::BoardCols - 1);
+        QVERIFY(cell.r >= 0 && cell.r <= frmOne::BoardRows - 2);
+        const QImage picture = host->images.image(k - 1).convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (qAlpha(p) != 255)
+                    continue;
+                ++opaque;
+                QCOMPARE(board.pixel(33 * cell.c + x, 33 * cell.r + y) & 0xFFFFFF, p & 0xFFFFFF);
+            }
+        }
+        QVERIFY(opaque > 0);
+        // Column 1 lies against the Y axis and the top row against nothing; the inside of
+        // the cell's last column and row is white.
+        for (int i = 1; i < 32; ++i) {
+            QCOMPARE(board.pixel(33 * cell.c + 32, 33 * cell.r + i) & 0xFFFFFF, 0xFFFFFFu);
+            QCOMPARE(board.pixel(33 * cell.c + i, 33 * cell.r + 32) & 0xFFFFFF, 0xFFFFFFu);
+        }
+    }
+}
+
+void TestFrmOne::keyboardStartsOnRestart_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::newRow("enter") << int(Qt::Key_Return);
+}
+
+// The keyboard is on "Заново" when the window opens; Space or Enter makes a new task.
+void TestFrmOne::keyboardStartsOnRestart()
+{
+    QFETCH(int, key);
+    ScriptedRandom random(threePlacements(1));
+    open(1, &random);
+    QCOMPARE(QApplication::focusWidget(), window->btnRestart());
+    grid->setCellText(0, 0, u"4"_qs);
+    grid->setCellColor(1, 2, colors::clRed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(random.seeds, 3);
+    QCOMPARE(cellOfPicture(1).c, 1 + 2 % 5);
+    QCOMPARE(grid->CellText(0, 0), u"0"_qs);
+    QCOMPARE(rowColours(grid), u"WWWWW"_qs);
+}
+
+void TestFrmOne::allRightTypedByAChild_data()
+{
+    picturesDrawnAtTheirCells_data();
+}
+
+void TestFrmOne::allRightTypedByAChild()
+{
+    QFETCH(int, level);
+    open(level);
+    clickCell(0, 0);
+    for (int row = 0; row < frmOne::PictureCount; ++row)
+        typeRow(rightX(row), rightY(row));
+    for (int row = 0; row < frmOne::PictureCount; ++row) {
+        QCOMPARE(grid->CellText(0, row), rightX(row));
+        QCOMPARE(grid->CellText(1, row), rightY(row));
+    }
+    pressCheck();
+    QCOMPARE(rowColours(grid), QString(frmOne::PictureCount, u'G'));
+    QCOMPARE(host->announcements, QStringList { u"success: Молодец! Все поля заполнены правильно."_qs });
+    QVERIFY(boxes.isEmpty());
+}
+
+void TestFrmOne::someRowsWrong()
+{
+    open(1);
+    clickCell(0, 0);
+    typeRow(rightX(0), rightY(0));
+    typeRow(QString::number(frmOne::BoardCols), rightY(1)); // X one past the board
+    typeRow(rightX(2), rightY(2));
+    typeRow(rightX(3), u"-"_qs + rightY(3)); // Y negated: a whole number, simply wrong
+    typeRow(rightY(4) == rightX(4) ? u"0"_qs : rightY(4), rightX(4)); // X and Y swapped
+    pressCheck();
+    QCOMPARE(rowColours(grid), u"GRGRR"_qs);
+    QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 3. "_qs });
+    QVERIFY(boxes.isEmpty());
+}
+
+void TestFrmOne::checkRightAfterOpening()
+{
+    open(1);
+    pressCheck();
+    QCOMPARE(rowColours(grid), u"RRRRR"_qs);
+    QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 5. "_qs });
+    QVERIFY(boxes.isEmpty());
+}
+
+// The Y text is not read when X is wrong, so letters there raise no box.
+void TestFrmOne::wrongXLeavesLettersInYUnread()
+{
+    open(1);
+    clickCell(0, 0);
+    typeRow(u"0"_qs, u"пять"_qs);
+    for (int row = 1; row < 5; ++row)
+        typeRow(rightX(row), rightY(row));
+    QCOMPARE(grid->CellText(1, 0), u"пять"_qs);
+    pressCheck();
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(rowColours(grid), u"RGGGG"_qs);
+    QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 1. "_qs });
+}
+
+// X right and Y empty: the box, owned by the window; the rows before have their
+// verdicts, the failing row is red, the rows after keep what they had; nothing said.
+void TestFrmOne::rightXWithEmptyYStopsWithTheBox()
+{
+    open(1);
+    pressCheck(); // every row red
+    host->announcements.clear();
+    clickCell(0, 3); // row 3: X white, Y still red
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    clickCell(0, 0);
+    typeRow(rightX(0), rightY(0));
+    typeText(rightX(1));
+    pressEnter();
+    pressEnter();
+    QCOMPARE(grid->CurrentColumn(), 1);
+    QCOMPARE(grid->CurrentRow(), 1);
+    clickCell(1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    pressEnter();
+    QTRY_COMPARE(grid->CellText(1, 1), QString());
+
+    pressCheck();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].owner, window);
+    QCOMPARE(boxes[0].caption, u"Ошибка"_qs);
+    QCOMPARE(boxes[0].text, u"Заполни все поля целыми числами - координатами."_qs);
+    QVERIFY(host->announcements.isEmpty());
+    QCOMPARE(rowColours(grid).left(3), u"GRR"_qs);
+    QCOMPARE(grid->CellColor(0, 3), colors::clWhite);
+    QCOMPARE(grid->CellColor(1, 3), colors::clRed);
+    QCOMPARE(rowColours(grid).mid(4), u"R"_qs);
+}
+
+// A text typed into the last cell and never committed with Enter is what the check reads.
+void TestFrmOne::lastTypedTextSeenWithoutEnter()
+{
+    open(1);
+    clickCell(0, 0);
+    for (int row = 0; row < 4; ++row)
+        typeRow(rightX(row), rightY(row));
+    typeText(rightX(4));
+    pressEnter();
+    pressEnter();
+    typeText(rightY(4));
+    QVERIFY(grid->isEditing());
+    pressCheck();
+    QCOMPARE(grid->CellText(1, 4), rightY(4));
+    QCOMPARE(rowColours(grid), u"GGGGG"_qs);
+    QCOMPARE(host->announcements, QStringList { u"success: Молодец! Все поля заполнены правильно."_qs });
+}
+
+void TestFrmOne::enterWalksTheTable_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("easy, Enter") << 1 << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("easy, keypad Enter") << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("normal, Shift+Enter") << 2 << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("hard, Ctrl+Alt+Enter") << 3 << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::AltModifier);
+}
+
+// X -> Y of the same row, Y -> X of the next row; past the last row no cell is
+// current and typing opens no editor.
+void TestFrmOne::enterWalksTheTable()
+{
+    QFETCH(int, level);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    open(level);
+    clickCell(0, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    const int rows = frmOne::PictureCount;
+    for (int row = 0; row < rows; ++row) {
+        QCOMPARE(grid->CurrentColumn(), 0);
+        QCOMPARE(grid->CurrentRow(), row);
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(grid->CurrentColumn(), 1);
+        QCOMPARE(grid->CurrentRow(), row);
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    QCOMPARE(grid->CurrentColumn(), 0);
+    QCOMPARE(grid->CurrentRow(), rows);
+    QTest::keyClick(grid, '7');
+    QVERIFY(!grid->isEditing());
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(grid->CellText(0, row), u"0"_qs);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->CurrentRow(), rows - 1);
+}
+
+void TestFrmOne::cellClickWhitensOnlyThatCell_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("column");
+    QTest::newRow("left click on X") << int(Qt::LeftButton) << 0;
+    QTest::newRow("right click on Y") << int(Qt::RightButton) << 1;
+}
+
+void TestFrmOne::cellClickWhitensOnlyThatCell()
+{
+    QFETCH(int, button);
+    QFETCH(int, column);
+    open(1);
+    pressCheck();
+    QCOMPARE(rowColours(grid), u"RRRRR"_qs);
+    clickCell(column, 2, Qt::MouseButton(button));
+    QCOMPARE(grid->CellColor(column, 2), colors::clWhite);
+    QCOMPARE(grid->CellColor(1 - column, 2), colors::clRed);
+    QCOMPARE(rowColours(grid), u"RR?RR"_qs);
+    QCOMPARE(grid->isEditing(), button == Qt::LeftButton);
+}
+
+// "Заново" after a check: a new placement, every cell "0" and white.
+void TestFrmOne::restartAfterCheck()
+{
+    ScriptedRandom random(threePlacements(2));
+    open(2, &random);
+    clickCell(0, 0);
+    typeRow(rightX(0), rightY(0));
+    typeRow(u"abc"_qs, u"1"_qs);
+    pressCheck();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(rowColours(grid).left(2), u"GR"_qs);
+    const QImage before = window->Image()->canvas().image();
+
+    QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
+    QVERIFY(!random.exhausted);
+    QCOMPARE(random.remaining(), 0);
+    for (int k = 1; k <= 7; ++k) {
+        const Cell cell = cellOfPicture(k);
+        QCOMPARE(cell.c, 1 + (k - 1 + 2) % 7);
+        QCOMPARE(cell.r, k - 1);
+    }
+    int taken = 0;
+    for (const auto& column : frmOne::Board)
+        for (const qint32 v : column)
+            taken += v != 0;
+    QCOMPARE(taken, 7);
+    QVERIFY(window->Image()->canvas().image() != before);
+    QCOMPARE(grid->RowCount(), 7);
+    for (int row = 0; row < 7; ++row) {
+        QCOMPARE(grid->CellText(0, row), u"0"_qs);
+        QCOMPARE(grid->CellText(1, row), u"0"_qs);
+    }
+    QCOMPARE(rowColours(grid), u"WWWWWWW"_qs);
+}
+
+// The guard covers the announcement too: a failure there ends in the same box.
+void TestFrmOne::failingAnnouncementShowsTheBox()
+{
+    open(1);
+    host->failAnnouncing = true;
+    pressCheck();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Заполни все поля целыми числами - координатами."_qs);
+    QCOMPARE(rowColours(grid), u"RRRRR"_qs);
+}
+
+// Without a test's handler the box is a real modal one: error icon, caption, text, a
+// single OK button, owned by the window.
+void TestFrmOne::realErrorBoxIsAnsweredWithOk()
+{
+    open(1);
+    frmOne::setErrorBoxHandler({});
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QWidget* owner = nullptr;
+    int buttons = 0;
+    // Answered from the box's own event loop, once it is there.
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(0, this, answer);
+            return;
+        }
+        icon = box->icon();
+        caption = box->windowTitle();
+        text = box->text();
+        owner = box->parentWidget();
+        buttons = int(box->buttons().size());
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, this, answer);
+    grid->setCellText(0, 0, QString());
+    pressCheck();
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(caption, u"Ошибка"_qs);
+    QCOMPARE(text, u"Заполни все поля целыми числами - координатами."_qs);
+    QCOMPARE(owner, window);
+    QCOMPARE(buttons, 1);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TestFrmOne)
+#include "tst_frmone.moc"
