@@ -1,7 +1,12 @@
+#include "boardstate.h"
+#include "coordtable.h"
 #include "errorbox.h"
 #include "fonts.h"
 #include "frmConfig.h"
 #include "frmMain.h"
+#include "frmOne.h"
+#include "frmTwo.h"
+#include "imagecontrol.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -228,6 +233,56 @@ private Q_SLOTS:
         QCOMPARE(menuClicks, 0);
         QCOMPARE(app.menu->Level, 3);
         QCOMPARE(app.dialog->checkedButton(), app.dialog->rdHard());
+        fConfig = nullptr;
+        fMain = nullptr;
+    }
+
+    void hardReachesBothExercises()
+    {
+        App app = start();
+        fMain = app.menu.get();
+        fConfig = app.dialog.get();
+        app.menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.menu.get()));
+
+        WhenShown choose(app.dialog.get(), [&] { clickOn(app.dialog->rdHard()); });
+        clickThroughWindow(app.menu->btnConfig());
+        QVERIFY(!app.dialog->isVisible());
+        QCOMPARE(app.menu->Level, 3);
+
+        const struct {
+            QPushButton* button;
+            std::function<ExerciseWindow*()> window;
+            const BoardState& state;
+        } exercises[] = {
+            { app.menu->btnOne(), [] { return fOne.data(); }, frmOne::boardState },
+            { app.menu->btnTwo(), [] { return fTwo.data(); }, frmTwo::boardState },
+        };
+        for (const auto& exercise : exercises) {
+            QTest::mouseClick(exercise.button, Qt::LeftButton);
+            QPointer<ExerciseWindow> w = exercise.window();
+            QVERIFY(w);
+            QVERIFY(w->isVisible());
+            // Nine playable columns and rows besides the two axis strips.
+            QCOMPARE(exercise.state.PictureCount, 9);
+            QCOMPARE(exercise.state.BoardCols, 10);
+            QCOMPARE(exercise.state.BoardRows, 10);
+            QCOMPARE(w->findChild<ImageControl*>(u"Image"_qs)->canvas().image().size(), QSize(331, 331));
+            QCOMPARE(w->findChild<CoordTable*>(u"GridInput"_qs)->RowCount(), 9);
+            QVERIFY(w->close());
+            QTRY_VERIFY(w.isNull());
+            QVERIFY(app.menu->isVisible());
+        }
+
+        // The dialog still shows the choice.
+        bool hardChecked = false;
+        WhenShown look(app.dialog.get(), [&] {
+            hardChecked = app.dialog->rdHard()->isChecked();
+            app.dialog->reject();
+        });
+        clickThroughWindow(app.menu->btnConfig());
+        QVERIFY(hardChecked);
+        QCOMPARE(app.menu->Level, 3);
         fConfig = nullptr;
         fMain = nullptr;
     }
