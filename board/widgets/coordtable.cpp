@@ -333,7 +333,7 @@ public:
     }
 
 protected:
-    // Enter and Escape end the editing at once and never travel on to the table.
+    // Enter, Escape and Tab end the editing at once and never travel on to the table.
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);
@@ -535,7 +535,7 @@ void CoordTable::setReadOnly(bool readOnly)
 
 bool CoordTable::isEditing() const
 {
-    return m_editor != nullptr;
+    return !m_editor.isNull();
 }
 
 void CoordTable::scrollCursorIntoView()
@@ -569,7 +569,7 @@ void CoordTable::openEditor(const QString* initialText)
 
 void CoordTable::commitOpenEditor()
 {
-    if (QWidget* editor = m_editor) {
+    if (QWidget* editor = m_editor.data()) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

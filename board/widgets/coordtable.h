@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 
@@ -102,7 +103,7 @@ private:
     int m_column = 0;
     int m_row = 0;
     bool m_readOnly = false;
-    QWidget* m_editor = nullptr;
+    QPointer<QWidget> m_editor;
     int m_editColumn = -1;
     int m_editRow = -1;
     int m_pressColumn = -1;
