@@ -7,7 +7,11 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace actorfile
 {
@@ -112,7 +116,10 @@ quint16 roleValue(int index)
 
 }
 
-QImage decodeFrame(const QByteArray& png, int width, int height)
+namespace
+{
+
+QImage decodePng(const QByteArray& png, int width, int height)
 {
     if (png.size() < 8 || std::memcmp(png.constData(), PngSignature, 8) != 0)
         return {};
@@ -128,6 +135,40 @@ QImage decodeFrame(const QByteArray& png, int width, int height)
     QImage image;
     if (!reader.read(&image) || image.size() != QSize(width, height))
         return {};
+    return image;
+}
+
+// Decodes every frame once, spread over a few threads: a character has
+// a couple of hundred frames, and this runs while the program starts.
+bool allFramesDecode(const Actor& actor)
+{
+    const int count = static_cast<int>(actor.frames.size());
+    std::atomic<int> next { 0 };
+    std::atomic<bool> failed { false };
+    auto work = [&] {
+        for (int i = next++; i < count && !failed; i = next++) {
+            if (decodePng(actor.frames[i], actor.width, actor.height).isNull())
+                failed = true;
+        }
+    };
+    const unsigned helpers = count < 16 ? 0 : std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return !failed;
+}
+
+}
+
+QImage decodeFrame(const QByteArray& png, int width, int height)
+{
+    const QImage image = decodePng(png, width, height);
+    if (image.isNull())
+        return image;
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -170,10 +211,7 @@ Status parse(const QByteArray& bytes, Actor* actor)
         const quint32 length = in.u32();
         if (!in.ok() || length < 8 || length > in.left())
             return Status::Invalid;
-        QByteArray png = in.bytes(length);
-        if (decodeFrame(png, width, height).isNull())
-            return Status::Invalid;
-        result.frames.append(std::move(png));
+        result.frames.append(in.bytes(length));
     }
 
     result.animations.reserve(animationCount);
@@ -198,7 +236,7 @@ Status parse(const QByteArray& bytes, Actor* actor)
         }
         result.animations.append(std::move(animation));
     }
-    if (!in.ok() || in.left() != 0)
+    if (!in.ok() || in.left() != 0 || !allFramesDecode(result))
         return Status::Invalid;
     *actor = std::move(result);
     return Status::Ok;

@@ -45,6 +45,7 @@ bool Assistant::setActorLibrary(const QString& path, QString* error)
     m_window->hide();
     m_visible = false;
     m_masks.clear();
+    m_idleFrames.clear();
     m_shownFrame = -1;
     if (status != actorfile::Status::Ok) {
         m_actor.reset();
@@ -221,7 +222,14 @@ void Assistant::showFrame(int frame)
 {
     if (frame == m_shownFrame)
         return;
-    const QImage image = actorfile::decodeFrame(m_actor->frames[frame], m_actor->width, m_actor->height);
+    // The idle animation's few frames come round again and again: they are
+    // decoded once and kept; all others are decoded when shown.
+    QImage image = m_idleFrames.value(frame);
+    if (image.isNull()) {
+        image = actorfile::decodeFrame(m_actor->frames[frame], m_actor->width, m_actor->height);
+        if (m_phase == Phase::Idle)
+            m_idleFrames.insert(frame, image);
+    }
     auto mask = m_masks.find(frame);
     if (mask == m_masks.end())
         mask = m_masks.insert(frame, QRegion(QBitmap::fromImage(image.createAlphaMask())));

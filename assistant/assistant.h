@@ -120,5 +120,6 @@ private:
     int m_step = 0;
     int m_shownFrame = -1;
     QHash<int, QRegion> m_masks;
+    QHash<int, QImage> m_idleFrames;
     QPointer<Balloon> m_balloon;
 };

@@ -22,7 +22,11 @@ void CharacterWindow::setFrame(const QImage& image, const QRegion& mask)
     // the shape keeps the window to the silhouette either way.
     // An empty region would lift the mask altogether, so a wholly clear frame
     // keeps a single corner pixel.
-    setMask(mask.isEmpty() ? QRegion(0, 0, 1, 1) : mask);
+    const QRegion shape = mask.isEmpty() ? QRegion(0, 0, 1, 1) : mask;
+    // Most frames of a resting character share their outline: the window
+    // system is only asked again when it changes.
+    if (shape != this->mask())
+        setMask(shape);
     update();
 }
 
