@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -23,6 +24,17 @@ long long roundDiv(long long n, long long d)
     const long long twice = 2 * n + d;
     const long long q = twice / (2 * d);
     return (twice % (2 * d) != 0 && twice < 0) ? q - 1 : q;
+}
+
+// Rounds d * i / steps to the nearest integer: the minor coordinate's offset at step i
+// of a line. Lines of more than 2^30 steps are rounded in floating point; only a few
+// of their pixels can lie on a surface.
+long long minorOffset(long long d, long long i, long long steps)
+{
+    constexpr long long kExact = 1LL << 30;
+    if (std::llabs(d) < kExact && i < kExact)
+        return roundDiv(d * i, steps);
+    return std::llround(static_cast<long double>(d) * i / steps);
 }
 }
 
@@ -169,8 +181,8 @@ void Canvas::LineTo(int x, int y)
     }
     const bool dotted = Pen.Style == PenStyle::Dot;
     for (long long i = first; i <= last; ++i) {
-        const long long px = xMajor ? from.x() + dir * i : from.x() + roundDiv(dx * i, steps);
-        const long long py = xMajor ? from.y() + roundDiv(dy * i, steps) : from.y() + dir * i;
+        const long long px = xMajor ? from.x() + dir * i : from.x() + minorOffset(dx, i, steps);
+        const long long py = xMajor ? from.y() + minorOffset(dy, i, steps) : from.y() + dir * i;
         const bool on = !dotted || (m_dotPhase + i) % 2 == 0;
         if (px >= 0 && py >= 0 && px < m_image.width() && py < m_image.height())
             plot(int(px), int(py), on ? Pen.Color : Brush.Color);

@@ -249,6 +249,8 @@ void TestBoardDrawing::clippingIsSilent()
     QCOMPARE(c.pixel(4, 4), kGreen);
     c.MoveTo(INT_MIN, INT_MIN);
     c.LineTo(INT_MAX, INT_MAX);
+    QCOMPARE(c.pixel(3, 3), kRed);
+    QCOMPARE(c.pixel(4, 3), kGreen);
     c.Pen.Style = PenStyle::Clear;
     c.Rectangle(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
     c.TextOut(INT_MAX - 2, -30, QStringLiteral("9"));
