@@ -141,8 +141,10 @@ void Assistant::MessageDlg(const QString& text)
                 Q_EMIT balloonOpened(m_balloon);
         },
         Qt::QueuedConnection);
+    const QPointer<Assistant> self(this);
     balloon.exec();
-    m_balloon = outer;
+    if (self)
+        m_balloon = outer;
 }
 
 Balloon* Assistant::balloon() const
