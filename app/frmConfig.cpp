@@ -1,6 +1,8 @@
 #include "frmConfig.h"
 #include "ui_frmConfig.h"
 
+#include "tcolor.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -12,15 +14,7 @@ TfConfig* fConfig = nullptr;
 namespace
 {
 
-// Classic colour values are 0x00BBGGRR.
-QColor fromBgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-constexpr quint32 clGreen = 0x008000;
-constexpr quint32 clOrange = 0x0080FF;
-constexpr quint32 clRed = 0x0000FF;
+constexpr TColor clOrange = 0x0080FF;
 
 constexpr Qt::WindowFlags dialogFrame
     = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -56,11 +50,11 @@ TfConfig::TfConfig(int* level, QWidget* centreOn)
     const struct {
         QRadioButton* button;
         quint32 colour;
-    } looks[] = { { ui->rdEasy, clGreen }, { ui->rdNormal, clOrange }, { ui->rdHard, clRed } };
+    } looks[] = { { ui->rdEasy, colors::clGreen }, { ui->rdNormal, clOrange }, { ui->rdHard, colors::clRed } };
     for (const auto& look : looks) {
         look.button->setFont(dialogFont);
         QPalette bp = look.button->palette();
-        bp.setColor(QPalette::WindowText, fromBgr(look.colour));
+        bp.setColor(QPalette::WindowText, toQColor(look.colour));
         look.button->setPalette(bp);
         look.button->installEventFilter(this);
     }

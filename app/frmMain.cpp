@@ -6,6 +6,7 @@
 #include "frmConfig.h"
 #include "frmOne.h"
 #include "frmTwo.h"
+#include "tcolor.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
@@ -23,14 +24,6 @@ namespace
 
 // Opacity of the whole window, out of 255.
 constexpr int AlphaBlendValue = 215;
-
-// Classic colour values are 0x00BBGGRR.
-QColor fromBgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-constexpr quint32 clNavy = 0x800000;
 
 // The monitor with the largest share of `frame`, else the one nearest to it.
 QScreen* monitorHolding(const QRect& frame)
@@ -82,7 +75,7 @@ TfMain::TfMain(QWidget* parent)
     for (QPushButton* button : { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit }) {
         button->setFont(buttonFont);
         QPalette bp = button->palette();
-        bp.setColor(QPalette::ButtonText, fromBgr(clNavy));
+        bp.setColor(QPalette::ButtonText, toQColor(colors::clNavy));
         button->setPalette(bp);
         // A button keeps every press to itself, so no press on it ever drags the window.
         button->installEventFilter(this);
