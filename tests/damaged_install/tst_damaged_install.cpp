@@ -1,0 +1,443 @@
+// The game as an unlucky family might find it: bg.dat or rana.aal missing, empty,
+// cut short, of another kind, absurdly large, a folder, or unreadable. The real
+// executable is started for each; it must say what is wrong in its error box,
+// paint its menu and end normally, with its memory bounded. The same damage is
+// then given to a menu built here, which must still open and close both exercises.
+#include "actorfile.h"
+#include "errorbox.h"
+#include "frmMain.h"
+#include "frmOne.h"
+#include "frmTwo.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+#include <sys/resource.h>
+
+namespace
+{
+
+enum class Target { Background, Library };
+
+enum class Damage {
+    None,
+    Missing,
+    Empty,
+    TooShort,
+    Truncated,
+    NotTheKind,
+    Tiny,
+    HugeHeader,
+    HugeSparse,
+    HugeFrame,
+    Directory,
+    Unreadable,
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A bitmap file header and an info header for width x height at 24 bits, nothing more.
+QByteArray bitmapHeader(qint32 width, qint32 height, quint32 fileSize)
+{
+    QByteArray h(54, '\0');
+    auto put32 = [&h](int at, quint32 v) { qToLittleEndian(v, h.data() + at); };
+    auto put16 = [&h](int at, quint16 v) { qToLittleEndian(v, h.data() + at); };
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(2, fileSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(width));
+    put32(22, quint32(height));
+    put16(26, 1);
+    put16(28, 24);
+    return h;
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header, with a correct checksum, claims width x height pixels.
+QByteArray pngClaiming(int width, int height)
+{
+    QImage one(1, 1, QImage::Format_ARGB32);
+    one.fill(Qt::green);
+    QByteArray png = pngOf(one);
+    // Signature (8), IHDR length (4), "IHDR" (4), width, height, ... then the CRC
+    // over "IHDR" and its 13 data bytes.
+    qToBigEndian(quint32(width), png.data() + 16);
+    qToBigEndian(quint32(height), png.data() + 20);
+    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+    return png;
+}
+
+// A small but complete character: one frame, one animation.
+QByteArray libraryOf(int width, int height, const QByteArray& frame)
+{
+    Actor actor;
+    actor.width = width;
+    actor.height = height;
+    actor.frames.append(frame);
+    ActorAnimation pose;
+    pose.name = u"pose"_qs;
+    pose.kind = 6;
+    pose.steps.append(ActorStep { 0, 100 });
+    actor.animations.append(pose);
+    return actorfile::serialize(actor);
+}
+
+// Puts the damaged file at path; false when the damage cannot be made here.
+bool damage(Target target, Damage kind, const QString& path, const QByteArray& intact)
+{
+    const bool bmp = target == Target::Background;
+    switch (kind) {
+    case Damage::None:
+        return writeFile(path, intact);
+    case Damage::Missing:
+        return !QFile::exists(path);
+    case Damage::Empty:
+        return writeFile(path, {});
+    case Damage::TooShort:
+        return writeFile(path, intact.left(10));
+    case Damage::Truncated:
+        return writeFile(path, intact.left(intact.size() / 2));
+    case Damage::NotTheKind:
+        return writeFile(path, QByteArrayLiteral("<html><body>404 Not Found</body></html>\n"));
+    case Damage::Tiny: {
+        if (bmp) {
+            QByteArray one = bitmapHeader(1, 1, 58);
+            one.append("\xff\x00\x00\x00", 4);
+            return writeFile(path, one);
+        }
+        QImage pixel(1, 1, QImage::Format_ARGB32);
+        pixel.fill(Qt::red);
+        return writeFile(path, libraryOf(1, 1, pngOf(pixel)));
+    }
+    case Damage::HugeHeader:
+        if (bmp)
+            return writeFile(path, bitmapHeader(10000, 10000, 54 + 30000u * 10000u) + QByteArray(64, '\0'));
+        return writeFile(path, libraryOf(10000, 10000, pngClaiming(10000, 10000)));
+    case Damage::HugeSparse: {
+        // The full length of a 10000 x 10000 picture, as a hole: the reader must
+        // not take it all in.
+        const qint64 length = 54 + qint64(30000) * 10000;
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bitmapHeader(10000, 10000, quint32(length))) == 54 && file.resize(length);
+    }
+    case Damage::HugeFrame:
+        return writeFile(path, libraryOf(32, 32, pngClaiming(10000, 10000)));
+    case Damage::Directory:
+        return QDir().mkpath(path);
+    case Damage::Unreadable:
+        if (!writeFile(path, intact) || !QFile::setPermissions(path, QFileDevice::WriteOwner))
+            return false;
+        return true;
+    }
+    return false;
+}
+
+// Whether this process can read a file it has no permission for (as root can).
+bool permissionsStopReading(const QString& path)
+{
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly);
+}
+
+QString rowMessage(Target target, Damage kind, const QString& path)
+{
+    if (target == Target::Background) {
+        switch (kind) {
+        case Damage::None:
+        case Damage::Empty:
+        case Damage::Tiny:
+            return {};
+        case Damage::Missing:
+            return u"Cannot open file \"%1\". No such file or directory."_qs.arg(path);
+        case Damage::Directory:
+            return u"Cannot open file \"%1\". Is a directory."_qs.arg(path);
+        case Damage::Unreadable:
+            return u"Cannot open file \"%1\". Permission denied."_qs.arg(path);
+        case Damage::TooShort:
+            return u"Stream read error."_qs;
+        case Damage::Truncated:
+            return u"Bitmap image is truncated."_qs;
+        case Damage::NotTheKind:
+            return u"Bitmap image is not valid."_qs;
+        case Damage::HugeHeader:
+        case Damage::HugeSparse:
+            // A closing parenthesis lies below the period: none is added.
+            return u"Bitmap image is too large (10000 x 10000 pixels)"_qs;
+        case Damage::HugeFrame:
+            break;
+        }
+        return u"?"_qs;
+    }
+    switch (kind) {
+    case Damage::None:
+    case Damage::Tiny:
+        return {};
+    case Damage::Missing:
+        return path + u"\nFile not found."_qs;
+    default:
+        return path + u"\nFile is not a valid actor library."_qs;
+    }
+}
+
+qint64 peakChildKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+}
+
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Damage)
+
+class TestDamagedInstall : public QObject
+{
+    Q_OBJECT
+
+    QByteArray m_intactBackground;
+    QByteArray m_intactLibrary;
+    qint64 m_basePeakKiB = 0;
+    QStringList m_boxes;
+
+    struct Run {
+        int exitCode = -1;
+        bool crashed = true;
+        QString errors;
+        QString stderrText;
+    };
+
+    // Starts the game from workDir and waits for it to paint its menu and quit.
+    Run runGame(const QString& program, const QString& workDir)
+    {
+        const QString log = workDir + u"/../errors.log"_qs;
+        QFile::remove(log);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"KLETOMIR_FIRST_PAINT"_qs, u"1"_qs);
+        env.insert(u"KLETOMIR_ERRORBOX_LOG"_qs, log);
+        QProcess game;
+        game.setProcessEnvironment(env);
+        game.setWorkingDirectory(workDir);
+        game.start(program, {});
+        Run run;
+        if (!game.waitForStarted(30000))
+            return run;
+        if (!game.waitForFinished(120000)) {
+            game.kill();
+            game.waitForFinished();
+            run.stderrText = u"no end within two minutes"_qs;
+            return run;
+        }
+        run.crashed = game.exitStatus() != QProcess::NormalExit;
+        run.exitCode = game.exitCode();
+        run.stderrText = QString::fromLocal8Bit(game.readAllStandardError());
+        run.errors = QString::fromUtf8(readAll(log));
+        return run;
+    }
+
+    void addRows()
+    {
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<Damage>("kind");
+        const struct {
+            const char* tag;
+            Target target;
+            Damage kind;
+        } rows[] = {
+            { "intact install", Target::Background, Damage::None },
+            { "bg.dat missing", Target::Background, Damage::Missing },
+            { "bg.dat empty: no failure", Target::Background, Damage::Empty },
+            { "bg.dat shorter than a file header", Target::Background, Damage::TooShort },
+            { "bg.dat cut in half", Target::Background, Damage::Truncated },
+            { "bg.dat is a web page", Target::Background, Damage::NotTheKind },
+            { "bg.dat of 1 x 1 pixel", Target::Background, Damage::Tiny },
+            { "bg.dat header of 10000 x 10000", Target::Background, Damage::HugeHeader },
+            { "bg.dat of 10000 x 10000 at full length", Target::Background, Damage::HugeSparse },
+            { "bg.dat is a folder", Target::Background, Damage::Directory },
+            { "bg.dat without read permission", Target::Background, Damage::Unreadable },
+            { "rana.aal missing", Target::Library, Damage::Missing },
+            { "rana.aal empty", Target::Library, Damage::Empty },
+            { "rana.aal shorter than its header", Target::Library, Damage::TooShort },
+            { "rana.aal cut in half", Target::Library, Damage::Truncated },
+            { "rana.aal is a web page", Target::Library, Damage::NotTheKind },
+            { "rana.aal of a 1 x 1 character", Target::Library, Damage::Tiny },
+            { "rana.aal of a 10000 x 10000 character", Target::Library, Damage::HugeHeader },
+            { "rana.aal frame claiming 10000 x 10000", Target::Library, Damage::HugeFrame },
+            { "rana.aal is a folder", Target::Library, Damage::Directory },
+            { "rana.aal without read permission", Target::Library, Damage::Unreadable },
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.tag) << row.target << row.kind;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setApplicationName(u"Клетомир"_qs);
+        m_intactBackground = readAll(QStringLiteral(KLETOMIR_GAME_DIR "/bg.dat"));
+        m_intactLibrary = readAll(QStringLiteral(KLETOMIR_GAME_DIR "/rana.aal"));
+        QVERIFY2(m_intactBackground.size() > 1000, "the built bg.dat is missing");
+        QVERIFY2(m_intactLibrary.size() > 1000, "the built rana.aal is missing");
+
+        // The memory of an intact start, against which every damaged one is measured.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"work"_qs));
+        QVERIFY(writeFile(dir.path() + u"/work/bg.dat"_qs, m_intactBackground));
+        const Run run = runGame(QStringLiteral(KLETOMIR_GAME), dir.path() + u"/work"_qs);
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.stderrText));
+        m_basePeakKiB = peakChildKiB();
+        qInfo("peak memory of an intact start: %lld KiB", m_basePeakKiB);
+
+        errorbox::setHandler([this](const QString& caption, const QString& text) {
+            QCOMPARE(caption, u"Клетомир"_qs);
+            m_boxes.append(text);
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        errorbox::setHandler({});
+        QFile::remove(QCoreApplication::applicationDirPath() + u"/rana.aal"_qs);
+    }
+
+    void gameStarts_data() { addRows(); }
+
+    // The real executable, its library beside it and bg.dat in its working folder.
+    void gameStarts()
+    {
+        QFETCH(Target, target);
+        QFETCH(Damage, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = QDir(dir.path()).canonicalPath();
+        const QString work = root + u"/work"_qs;
+        const QString bin = root + u"/bin"_qs;
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(QDir().mkpath(bin));
+        const QString program = bin + u"/kletomir"_qs;
+        QVERIFY(QFile::copy(QStringLiteral(KLETOMIR_GAME), program));
+
+        const bool bmp = target == Target::Background;
+        const QString damaged = bmp ? work + u"/bg.dat"_qs : bin + u"/rana.aal"_qs;
+        QVERIFY(
+            writeFile(bmp ? bin + u"/rana.aal"_qs : work + u"/bg.dat"_qs, bmp ? m_intactLibrary : m_intactBackground));
+        QVERIFY2(damage(target, kind, damaged, bmp ? m_intactBackground : m_intactLibrary), "cannot make the damage");
+        if (kind == Damage::Unreadable && !permissionsStopReading(damaged))
+            QSKIP("running with the right to read any file (root): permissions cannot stop the game here");
+
+        const Run run = runGame(program, work);
+        QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY2(!run.crashed, qPrintable(run.stderrText));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.stderrText));
+        QVERIFY2(run.stderrText.contains(u"first-paint "_qs),
+            qPrintable(u"the menu was never painted: "_qs + run.stderrText));
+        const QString expected = rowMessage(target, kind, damaged);
+        QCOMPARE(run.errors, expected.isEmpty() ? QString() : u"Клетомир: "_qs + expected + u'\n');
+
+        // No damage may cost much more memory than the intact start did: a 10000 x
+        // 10000 picture alone would take 400 MB.
+        const qint64 peak = peakChildKiB();
+        qInfo("peak memory so far: %lld KiB", peak);
+        QVERIFY2(peak <= m_basePeakKiB + 96 * 1024,
+            qPrintable(u"peak memory %1 KiB against %2 KiB intact"_qs.arg(peak).arg(m_basePeakKiB)));
+    }
+
+    void menuStaysUsable_data() { addRows(); }
+
+    // The same damage given to a menu built in this process: its message, no
+    // character after any failure, and both exercises open and close as usual.
+    void menuStaysUsable()
+    {
+        QFETCH(Target, target);
+        QFETCH(Damage, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString work = QDir(dir.path()).canonicalPath();
+        const QString library = QCoreApplication::applicationDirPath() + u"/rana.aal"_qs;
+        QFile::setPermissions(library, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir(library).removeRecursively();
+        QFile::remove(library);
+
+        const bool bmp = target == Target::Background;
+        const QString damaged = bmp ? work + u"/bg.dat"_qs : library;
+        QVERIFY(writeFile(bmp ? library : work + u"/bg.dat"_qs, bmp ? m_intactLibrary : m_intactBackground));
+        QVERIFY2(damage(target, kind, damaged, bmp ? m_intactBackground : m_intactLibrary), "cannot make the damage");
+        if (kind == Damage::Unreadable && !permissionsStopReading(damaged))
+            QSKIP("running with the right to read any file (root): permissions cannot stop the menu here");
+
+        const QString startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        m_boxes.clear();
+        auto menu = std::make_unique<TfMain>();
+        QVERIFY(QDir::setCurrent(startDir));
+        QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir(damaged).removeRecursively();
+
+        const QString expected = rowMessage(target, kind, damaged);
+        QCOMPARE(m_boxes, expected.isEmpty() ? QStringList() : QStringList { expected });
+        QCOMPARE(menu->Assistant.Visible(), expected.isEmpty());
+        QCOMPARE(menu->Level, 1);
+
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        QTest::mouseClick(menu->btnOne(), Qt::LeftButton);
+        QVERIFY(fOne);
+        QVERIFY(fOne->isVisible());
+        QVERIFY(!menu->isVisible());
+        fOne->close();
+        QTRY_VERIFY(!fOne);
+        QVERIFY(menu->isVisible());
+
+        QTest::mouseClick(menu->btnTwo(), Qt::LeftButton);
+        QVERIFY(fTwo);
+        QVERIFY(fTwo->isVisible());
+        QVERIFY(!menu->isVisible());
+        fTwo->close();
+        QTRY_VERIFY(!fTwo);
+        QVERIFY(menu->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDamagedInstall)
+#include "tst_damaged_install.moc"
