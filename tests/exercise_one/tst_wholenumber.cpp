@@ -9,6 +9,7 @@ class TestWholeNumber : public QObject
 private Q_SLOTS:
     void parses_data();
     void parses();
+    void readsBackEveryWriting();
 };
 
 void TestWholeNumber::parses_data()
@@ -81,6 +82,34 @@ void TestWholeNumber::parses()
     QCOMPARE(result.has_value(), valid);
     if (valid)
         QCOMPARE(*result, value);
+}
+
+// Any 32-bit value, written in decimal, in each hexadecimal form or with spaces and
+// zeros in front, reads back as itself.
+void TestWholeNumber::readsBackEveryWriting()
+{
+    QVector<qint32> values { 0, 1, -1, 9, 10, 15, 16, 255, 256, 2147483647, -2147483647 - 1, 0x7FFFFFF, 0x10000000 };
+    quint32 x = 0x9E3779B9u;
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        values << qint32(x) << qint32(x >> (i % 32));
+    }
+    for (const qint32 v : values) {
+        const QString dec = QString::number(v);
+        const QString hex = QString::number(quint32(v), 16);
+        QCOMPARE(parseWholeNumber(dec), std::optional<qint32>(v));
+        if (v != -2147483647 - 1) {
+            const qint32 magnitude = qAbs(v);
+            QCOMPARE(parseWholeNumber(u"  00"_qs + QString::number(magnitude)), std::optional<qint32>(magnitude));
+        }
+        QCOMPARE(parseWholeNumber(u"$"_qs + hex), std::optional<qint32>(v));
+        QCOMPARE(parseWholeNumber(u"0X"_qs + hex.toUpper()), std::optional<qint32>(v));
+        QCOMPARE(parseWholeNumber(u" -x"_qs + hex), std::optional<qint32>(qint32(0u - quint32(v))));
+        QVERIFY2(!parseWholeNumber(dec + u' '), qPrintable(dec));
+        QVERIFY2(!parseWholeNumber(u"$1"_qs + hex.rightJustified(8, u'0')), qPrintable(dec));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWholeNumber)
