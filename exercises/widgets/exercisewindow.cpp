@@ -40,8 +40,10 @@ void setTextColor(QWidget* w, QPalette::ColorRole role, TColor color)
 }
 
 ExerciseWindow::ExerciseWindow(MenuHost& host)
+    // A top-level window of its own rather than a dialog tied to the menu: while the
+    // menu is hidden it is the game's only window and keeps its task bar entry.
     : QWidget(host.menuWindow(),
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , m_host(host)
     , m_frame(g_knownFrame)
