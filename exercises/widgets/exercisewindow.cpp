@@ -72,6 +72,8 @@ void ExerciseWindow::attachControls(const Controls& c)
         button->setFont(buttonFont);
         setTextColor(button, QPalette::ButtonText, colors::clNavy);
         button->setIconSize(QSize(32, 32));
+        // Enter presses the button that has the keyboard, as the space bar does.
+        button->setAutoDefault(true);
     }
     const QFont labelFont = windowsFont(QStringLiteral("Verdana"), 19, true, true);
     c.lblX->setFont(labelFont);

@@ -161,6 +161,14 @@ void TestExerciseFrames::windowDescription()
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(QApplication::focusWidget()->objectName(), tabOrder.first());
+    // Enter and the space bar press the button that has the keyboard.
+    for (QPushButton* b : buttons) {
+        QSignalSpy clicks(b, &QPushButton::clicked);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        QTest::keyClick(b, Qt::Key_Space);
+        QCOMPARE(clicks.size(), 2);
+    }
     destroy(f);
 }
 
