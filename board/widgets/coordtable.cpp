@@ -1,6 +1,7 @@
 #include "coordtable.h"
 
 #include "tablesearch.h"
+#include "tcolor.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -30,16 +31,6 @@ constexpr int DesignColumnWidth = 80;
 constexpr int TextIndent = 2;
 // Far more rows than any task needs; keeps a bad count from exhausting memory.
 constexpr int MaxRows = 65536;
-
-QColor fromBgr(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-quint32 toBgr(const QColor& c)
-{
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
 
 QFont tableFont()
 {
@@ -244,7 +235,7 @@ public:
         const QRect full = option.rect;
         const QRect cell = full.adjusted(0, 0, -1, -1);
 
-        QColor background = fromBgr(m_table->CellColor(column, row));
+        QColor background = toQColor(m_table->CellColor(column, row));
         QColor text = pal.color(QPalette::Text);
         if (m_table->showsCursorAt(column, row)) {
             const bool focused = m_table->hasFocus();
@@ -283,7 +274,7 @@ public:
         editor->setFont(m_font);
         editor->setMaxLength(std::numeric_limits<int>::max());
         QPalette pal = editor->palette();
-        pal.setColor(QPalette::Base, fromBgr(m_table->CellColor(index.column(), index.row())));
+        pal.setColor(QPalette::Base, toQColor(m_table->CellColor(index.column(), index.row())));
         pal.setColor(QPalette::Text, m_table->palette().color(QPalette::Text));
         editor->setPalette(pal);
         editor->setAutoFillBackground(true);
@@ -464,7 +455,7 @@ void CoordTable::AddRows(int count)
     count = std::min(count, MaxRows - RowCount());
     if (count <= 0)
         return;
-    m_model->appendRows(count, QStringLiteral("0"), toBgr(palette().color(QPalette::Base)));
+    m_model->appendRows(count, QStringLiteral("0"), fromQColor(palette().color(QPalette::Base)));
     scrollCursorIntoView();
     viewport()->update();
 }
