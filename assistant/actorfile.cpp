@@ -7,11 +7,9 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <thread>
-#include <vector>
+
+#include <zlib.h>
 
 namespace actorfile
 {
@@ -138,28 +136,66 @@ QImage decodePng(const QByteArray& png, int width, int height)
     return image;
 }
 
-// Decodes every frame once, spread over a few threads: a character has
-// a couple of hundred frames, and this runs while the program starts.
-bool allFramesDecode(const Actor& actor)
+// Checks a frame without decoding its picture: the PNG signature, a header of
+// the character's size with a valid pixel format first, the checksum of every
+// chunk, the palette where one is needed, picture data, and the closing chunk.
+// Walking the chunks costs a checksum over the file; decoding all frames at
+// load would cost a hundred times that, so a frame is decoded when first shown.
+bool wellFormedPng(const QByteArray& png, int width, int height)
 {
-    const int count = static_cast<int>(actor.frames.size());
-    std::atomic<int> next { 0 };
-    std::atomic<bool> failed { false };
-    auto work = [&] {
-        for (int i = next++; i < count && !failed; i = next++) {
-            if (decodePng(actor.frames[i], actor.width, actor.height).isNull())
-                failed = true;
+    const auto* p = reinterpret_cast<const uchar*>(png.constData());
+    const qint64 size = png.size();
+    if (size < 8 || std::memcmp(p, PngSignature, 8) != 0)
+        return false;
+    int colourType = -1;
+    bool palette = false;
+    bool data = false;
+    for (qint64 at = 8; size - at >= 12;) {
+        const quint32 length = qFromBigEndian<quint32>(p + at);
+        if (length > size - at - 12)
+            return false;
+        const uchar* type = p + at + 4;
+        const uchar* body = type + 4;
+        const quint32 stored = qFromBigEndian<quint32>(body + length);
+        if (crc32(crc32(0L, Z_NULL, 0), type, length + 4) != stored)
+            return false;
+        const auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
+        if (colourType < 0) {
+            if (!is("IHDR") || length != 13 || qFromBigEndian<quint32>(body) != quint32(width)
+                || qFromBigEndian<quint32>(body + 4) != quint32(height))
+                return false;
+            const int depth = body[8];
+            colourType = body[9];
+            const bool depthOk = colourType == 0 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
+                : colourType == 3                ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
+                : (colourType == 2 || colourType == 4 || colourType == 6) ? (depth == 8 || depth == 16)
+                                                                          : false;
+            if (!depthOk || body[10] != 0 || body[11] != 0 || body[12] > 1)
+                return false;
+        } else if (is("PLTE")) {
+            palette = true;
+        } else if (is("IDAT")) {
+            if (colourType == 3 && !palette)
+                return false;
+            data = true;
+        } else if (is("IEND")) {
+            return data;
+        } else if (!(type[0] & 0x20)) {
+            // An unknown chunk that a reader must understand.
+            return false;
         }
-    };
-    const unsigned helpers = count < 16 ? 0 : std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1;
-    std::vector<std::thread> pool;
-    pool.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-    return !failed;
+        at += 12 + qint64(length);
+    }
+    return false;
+}
+
+bool allFramesWellFormed(const Actor& actor)
+{
+    for (const QByteArray& frame : actor.frames) {
+        if (!wellFormedPng(frame, actor.width, actor.height))
+            return false;
+    }
+    return true;
 }
 
 }
@@ -236,7 +272,7 @@ Status parse(const QByteArray& bytes, Actor* actor)
         }
         result.animations.append(std::move(animation));
     }
-    if (!in.ok() || in.left() != 0 || !allFramesDecode(result))
+    if (!in.ok() || in.left() != 0 || !allFramesWellFormed(result))
         return Status::Invalid;
     *actor = std::move(result);
     return Status::Ok;

@@ -53,7 +53,8 @@ enum class Status { Ok, NotFound, Invalid };
 // Reads and checks the whole file. On failure `actor` is left untouched.
 Status read(const QString& path, Actor* actor);
 
-// Checks and takes apart the bytes of a library; every frame is decoded once.
+// Checks and takes apart the bytes of a library. Frames are checked as PNG files
+// (header, chunks and their checksums) and decoded only when shown.
 Status parse(const QByteArray& bytes, Actor* actor);
 
 // The bytes of a library; the inverse of parse for a valid actor.

@@ -229,6 +229,10 @@ void Assistant::showFrame(int frame)
     QImage image = m_idleFrames.value(frame);
     if (image.isNull()) {
         image = actorfile::decodeFrame(m_actor->frames[frame], m_actor->width, m_actor->height);
+        // A frame whose picture data is damaged past its checksums leaves the
+        // picture shown before it in place.
+        if (image.isNull())
+            return;
         if (m_phase == Phase::Idle)
             m_idleFrames.insert(frame, image);
     }
