@@ -1,0 +1,48 @@
+#pragma once
+
+#include "imagelist.h"
+#include "menuhost.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// A main menu reduced to what the exercise windows ask of it. The verdict is
+// recorded instead of shown, so a check returns as soon as the balloon would open.
+class BenchHost : public MenuHost
+{
+public:
+    BenchHost()
+        : images(ImageList::fromResources())
+    {
+    }
+
+    int currentLevel = 3;
+    ImageList images;
+    QWidget menu;
+    int announced = 0;
+    bool lastSuccess = false;
+    QString lastText;
+
+    int level() const override { return currentLevel; }
+    const ImageList& imageList() const override { return images; }
+    void AnnounceResult(bool success, const QString& text) override
+    {
+        ++announced;
+        lastSuccess = success;
+        lastText = text;
+    }
+    void showMenu() override { }
+    QWidget* menuWindow() override { return &menu; }
+};
+
+// The folder the game runs in: kletomir, bg.dat and rana.aal.
+QString gameDir();
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed; false on timeout.
+bool processUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Shows a window and waits until the platform has exposed and painted it.
+void showAndSettle(QWidget* window);
