@@ -32,6 +32,8 @@ long long roundDiv(long long n, long long d)
 long long minorOffset(long long d, long long i, long long steps)
 {
     constexpr long long kExact = 1LL << 30;
+    if (d == 0)
+        return 0;
     if (std::llabs(d) < kExact && i < kExact)
         return roundDiv(d * i, steps);
     return std::llround(static_cast<long double>(d) * i / steps);
@@ -70,12 +72,6 @@ void Canvas::changed()
 {
     if (m_changed)
         m_changed();
-}
-
-void Canvas::plot(int x, int y, TColor color)
-{
-    if (m_image.valid(x, y))
-        m_image.setPixel(x, y, toQRgb(color));
 }
 
 void Canvas::fillRect(long long x1, long long y1, long long x2, long long y2, TColor color)
@@ -119,8 +115,15 @@ void Canvas::Rectangle(int x1Arg, int y1Arg, int x2Arg, int y2Arg)
     const long long w = m_image.width();
     const long long h = m_image.height();
     const bool dotted = Pen.Style == PenStyle::Dot;
+    const QRgb penRgb = toQRgb(Pen.Color);
+    const QRgb gapRgb = dotted ? toQRgb(Brush.Color) : penRgb;
+    // The surface is always RGB32 (opaque alpha byte), and put is only called with
+    // points on it: pixels go straight into the scan lines, as QImage::setPixel
+    // costs a hundred instructions a pixel.
+    uchar* const bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
     auto put = [&](long long x, long long y, long long phase) {
-        plot(int(x), int(y), (!dotted || phase % 2 == 0) ? Pen.Color : Brush.Color);
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = phase % 2 == 0 ? penRgb : gapRgb;
     };
     if (right == x1 || bottom == y1) {
         const long long width = right - x1 + 1;
@@ -180,12 +183,18 @@ void Canvas::LineTo(int x, int y)
         last = std::min(last, start);
     }
     const bool dotted = Pen.Style == PenStyle::Dot;
+    const QRgb penRgb = toQRgb(Pen.Color);
+    const QRgb gapRgb = dotted ? toQRgb(Brush.Color) : penRgb;
+    const long long width = m_image.width();
+    const long long height = m_image.height();
+    // Straight into the RGB32 scan lines, as in Rectangle.
+    uchar* const bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
     for (long long i = first; i <= last; ++i) {
         const long long px = xMajor ? from.x() + dir * i : from.x() + minorOffset(dx, i, steps);
         const long long py = xMajor ? from.y() + minorOffset(dy, i, steps) : from.y() + dir * i;
-        const bool on = !dotted || (m_dotPhase + i) % 2 == 0;
-        if (px >= 0 && py >= 0 && px < m_image.width() && py < m_image.height())
-            plot(int(px), int(py), on ? Pen.Color : Brush.Color);
+        if (px >= 0 && py >= 0 && px < width && py < height)
+            reinterpret_cast<QRgb*>(bits + py * stride)[px] = (m_dotPhase + i) % 2 == 0 ? penRgb : gapRgb;
     }
     m_dotPhase = int((m_dotPhase + steps) % 2);
     changed();
@@ -216,25 +225,52 @@ QFont Canvas::resolveFont(const CanvasFont& font)
     return f;
 }
 
+// The board writes a dozen numbers in one font: the font is resolved once and kept
+// until a setting that shapes the letters changes.
+const QFont& Canvas::currentFont() const
+{
+    if (!m_fontCache || m_fontCache->name != Font.Name || m_fontCache->height != Font.Height
+        || m_fontCache->bold != Font.Bold || m_fontCache->italic != Font.Italic) {
+        const QFont font = resolveFont(Font);
+        const QFontMetrics metrics(font);
+        m_fontCache = std::make_shared<FontCache>(FontCache {
+            Font.Name, Font.Height, Font.Bold, Font.Italic, font, metrics, metrics.height(), metrics.ascent(), {} });
+    }
+    return m_fontCache->font;
+}
+
+// Measuring shapes the text as drawing it does; the board's few numbers are measured once.
+int Canvas::advance(const QString& s) const
+{
+    currentFont();
+    const FontCache& cache = *m_fontCache;
+    auto found = cache.advances.constFind(s);
+    if (found != cache.advances.constEnd())
+        return *found;
+    // Any text may be written; the table of widths stays small.
+    if (cache.advances.size() >= 64)
+        cache.advances.clear();
+    return *cache.advances.insert(s, cache.metrics.horizontalAdvance(s));
+}
+
 QSize Canvas::textExtent(const QString& s) const
 {
-    const QFontMetrics fm(resolveFont(Font));
-    return QSize(fm.horizontalAdvance(s), fm.height());
+    currentFont();
+    return QSize(advance(s), m_fontCache->lineHeight);
 }
 
 void Canvas::TextOut(int x, int y, const QString& s)
 {
     if (!ensureSurface())
         return;
-    const QFont f = resolveFont(Font);
-    const QFontMetrics fm(f);
-    fillRect(x, y, static_cast<long long>(x) + fm.horizontalAdvance(s), static_cast<long long>(y) + fm.height(),
-        Brush.Color);
+    const QFont& f = currentFont();
+    const FontCache& cache = *m_fontCache;
+    fillRect(x, y, static_cast<long long>(x) + advance(s), static_cast<long long>(y) + cache.lineHeight, Brush.Color);
     QPainter p(&m_image);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(f);
     p.setPen(toQColor(Font.Color));
-    p.drawText(QPoint(x, y + fm.ascent()), s);
+    p.drawText(QPoint(x, y + cache.ascent), s);
     p.end();
     changed();
 }

@@ -3,11 +3,14 @@
 #include "tcolor.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // Pen styles of the classic canvas. Dot paints the gaps between its dots in the
 // brush colour; InsideFrame at width 1 draws as Solid; Clear draws no outline.
@@ -78,8 +81,21 @@ public:
     static QString resolveFamily(const QString& name);
 
 private:
+    struct FontCache {
+        QString name;
+        int height;
+        bool bold;
+        bool italic;
+        QFont font;
+        QFontMetrics metrics;
+        int lineHeight;
+        int ascent;
+        mutable QHash<QString, int> advances;
+    };
+
     bool ensureSurface();
-    void plot(int x, int y, TColor color);
+    const QFont& currentFont() const;
+    int advance(const QString& s) const;
     void fillRect(long long x1, long long y1, long long x2, long long y2, TColor color);
     void changed();
 
@@ -89,4 +105,6 @@ private:
     // Position in the dot pattern; restarts at every MoveTo, runs on over LineTo.
     int m_dotPhase = 0;
     std::function<void()> m_changed;
+    // Shared between copies of a canvas; a changed font makes a new one.
+    mutable std::shared_ptr<const FontCache> m_fontCache;
 };
