@@ -7,7 +7,11 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include <zlib.h>
 
@@ -68,6 +72,15 @@ public:
         if (!has(n))
             return {};
         QByteArray v(reinterpret_cast<const char*>(m_data), static_cast<qsizetype>(n));
+        skip(n);
+        return v;
+    }
+    // The next n bytes in place, without a copy.
+    QByteArray view(qint64 n)
+    {
+        if (!has(n))
+            return {};
+        const QByteArray v = QByteArray::fromRawData(reinterpret_cast<const char*>(m_data), static_cast<qsizetype>(n));
         skip(n);
         return v;
     }
@@ -189,13 +202,29 @@ bool wellFormedPng(const QByteArray& png, int width, int height)
     return false;
 }
 
-bool allFramesWellFormed(const Actor& actor)
+// The checksums run over the whole library, a few MiB for a character: a large
+// library is checked on a few threads, as this runs while the program starts.
+bool allFramesWellFormed(const Actor& actor, qint64 totalBytes)
 {
-    for (const QByteArray& frame : actor.frames) {
-        if (!wellFormedPng(frame, actor.width, actor.height))
-            return false;
-    }
-    return true;
+    const int count = static_cast<int>(actor.frames.size());
+    std::atomic<int> next { 0 };
+    std::atomic<bool> failed { false };
+    auto work = [&] {
+        for (int i = next++; i < count && !failed; i = next++) {
+            if (!wellFormedPng(actor.frames[i], actor.width, actor.height))
+                failed = true;
+        }
+    };
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    const unsigned helpers = totalBytes < (1 << 20) || count < 16 ? 0 : std::min(cores, 4u) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return !failed;
 }
 
 }
@@ -208,7 +237,8 @@ QImage decodeFrame(const QByteArray& png, int width, int height)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-Status parse(const QByteArray& bytes, Actor* actor)
+// Takes the library apart; the frames are views into `bytes`, which the actor keeps.
+static Status parseOwned(const QByteArray& bytes, Actor* actor)
 {
     Cursor in(bytes);
     const QByteArray magic = in.bytes(8);
@@ -247,7 +277,7 @@ Status parse(const QByteArray& bytes, Actor* actor)
         const quint32 length = in.u32();
         if (!in.ok() || length < 8 || length > in.left())
             return Status::Invalid;
-        result.frames.append(in.bytes(length));
+        result.frames.append(in.view(length));
     }
 
     result.animations.reserve(animationCount);
@@ -272,10 +302,17 @@ Status parse(const QByteArray& bytes, Actor* actor)
         }
         result.animations.append(std::move(animation));
     }
-    if (!in.ok() || in.left() != 0 || !allFramesWellFormed(result))
+    if (!in.ok() || in.left() != 0 || !allFramesWellFormed(result, bytes.size()))
         return Status::Invalid;
+    result.storage = bytes;
     *actor = std::move(result);
     return Status::Ok;
+}
+
+Status parse(const QByteArray& bytes, Actor* actor)
+{
+    // The frames point into the bytes: a copy of our own, as the caller's may not own theirs.
+    return parseOwned(QByteArray(bytes.constData(), bytes.size()), actor);
 }
 
 Status read(const QString& path, Actor* actor)
@@ -289,10 +326,18 @@ Status read(const QString& path, Actor* actor)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Status::Invalid;
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // One buffer of the file's size; a file that grew since it was measured is read
+    // on to its end, within the limit.
+    QByteArray bytes(std::min(file.size(), MaxFileSize), Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return Status::Invalid;
+    bytes.truncate(got);
+    if (!file.atEnd())
+        bytes += file.read(MaxFileSize + 1 - bytes.size());
     if (bytes.size() > MaxFileSize)
         return Status::Invalid;
-    return parse(bytes, actor);
+    return parseOwned(bytes, actor);
 }
 
 QByteArray serialize(const Actor& actor)

@@ -26,8 +26,10 @@ struct Actor {
     int width = 0;
     int height = 0;
     // Each frame is kept as the PNG bytes it came in and decoded when shown,
-    // so a loaded character costs little memory.
+    // so a loaded character costs little memory. A library that was read keeps
+    // its bytes in storage, and its frames point into them.
     QVector<QByteArray> frames;
+    QByteArray storage;
     QVector<ActorAnimation> animations;
     // Indices into animations; -1 when the library has no such animation.
     int showAnimation = -1;

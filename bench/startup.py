@@ -34,36 +34,45 @@ def summary(values):
     return statistics.median(values), q[0], q[2]
 
 
-def measure(label, game, bare, game_dir, env, runs):
-    results = {"game": ([], []), "bare": ([], [])}
-    for _ in range(2):  # warm the caches of both before measuring
-        run_once([game], game_dir, env)
-        run_once([bare], game_dir, env)
+def measure(label, programs, game_dir, env, runs):
+    """programs: (name, path) pairs, the game first and the bare window second."""
+    results = {name: ([], []) for name, _ in programs}
+    for _ in range(2):  # warm the caches of every program before measuring
+        for _, exe in programs:
+            run_once([exe], game_dir, env)
     for _ in range(runs):
-        for name, exe in (("game", game), ("bare", bare)):
+        for name, exe in programs:
             ms, mib = run_once([exe], game_dir, env)
             results[name][0].append(ms)
             results[name][1].append(mib)
     print(f"\n{label}: {runs} runs each, alternating")
-    print(f"  {'program':<8} {'first paint ms (median [q1, q3])':<34} {'peak MiB (median [q1, q3])':<30}")
+    print(f"  {'program':<10} {'first paint ms (median [q1, q3])':<34} {'peak MiB (median [q1, q3])':<30}")
     medians = {}
-    for name in ("game", "bare"):
+    for name, _ in programs:
         t = summary(results[name][0])
         m = summary(results[name][1])
         medians[name] = (t[0], m[0])
-        print(f"  {name:<8} {t[0]:7.1f} [{t[1]:6.1f}, {t[2]:6.1f}]{'':<12} {m[0]:6.1f} [{m[1]:5.1f}, {m[2]:5.1f}]")
-    print(f"  ratio    time {medians['game'][0] / medians['bare'][0]:.2f} x (goal <= 1.3),"
-          f" memory {medians['game'][1] / medians['bare'][1]:.2f} x (goal <= 1.5)")
+        print(f"  {name:<10} {t[0]:7.1f} [{t[1]:6.1f}, {t[2]:6.1f}]{'':<12} {m[0]:6.1f} [{m[1]:5.1f}, {m[2]:5.1f}]")
+    game = medians["game"]
+    for name, _ in programs[1:]:
+        goal = " (goal <= 1.3)" if name == "bare" else ""
+        mgoal = " (goal <= 1.5)" if name == "bare" else ""
+        print(f"  game/{name:<9} time {game[0] / medians[name][0]:.2f} x{goal},"
+              f" memory {game[1] / medians[name][1]:.2f} x{mgoal}")
+    return medians
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--game", required=True)
     parser.add_argument("--bare", required=True)
+    parser.add_argument("--bare-text", help="the bare window with one label: the floor once fonts are needed")
     parser.add_argument("--runs", type=int, default=30)
     args = parser.parse_args()
-    args.game, args.bare = os.path.abspath(args.game), os.path.abspath(args.bare)
-    game_dir = os.path.dirname(args.game)
+    programs = [("game", os.path.abspath(args.game)), ("bare", os.path.abspath(args.bare))]
+    if args.bare_text:
+        programs.append(("bare_text", os.path.abspath(args.bare_text)))
+    game_dir = os.path.dirname(programs[0][1])
 
     runtime = tempfile.mkdtemp(prefix="kletomir-bench-")
     os.chmod(runtime, 0o700)
@@ -71,7 +80,7 @@ def main():
     base.pop("QT_QPA_PLATFORM", None)
 
     offscreen = dict(base, QT_QPA_PLATFORM="offscreen")
-    measure("offscreen", args.game, args.bare, game_dir, offscreen, args.runs)
+    measure("offscreen", programs, game_dir, offscreen, args.runs)
 
     if shutil.which("Xvfb"):
         display = ":%d" % (90 + os.getpid() % 100)
@@ -79,8 +88,7 @@ def main():
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(0.5)  # the server needs a moment before it takes clients
-            measure("Xvfb", args.game, args.bare, game_dir, dict(base, DISPLAY=display, QT_QPA_PLATFORM="xcb"),
-                    args.runs)
+            measure("Xvfb", programs, game_dir, dict(base, DISPLAY=display, QT_QPA_PLATFORM="xcb"), args.runs)
         finally:
             xvfb.terminate()
             xvfb.wait()
