@@ -65,12 +65,12 @@ fuzz: bootstrap
 		else tail -n 60 "$$log"; exit 1; fi; \
 	done
 
-# Speed and memory figures: Google Benchmark programs, then the start-up script.
+# Speed and memory figures: Google Benchmark programs, the start-up and idle scripts, and a
+# summary of every figure against its goal.
 bench: bootstrap
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLETOMIR_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || true; done
-	python3 bench/startup.py --game build-bench/game/kletomir --bare build-bench/bench/bare_window
+	python3 bench/report.py --build build-bench
 
 clean:
 	rm -rf build-bench $(BUILD) build-werror build-asan build-fuzz

@@ -103,11 +103,13 @@ BENCHMARK_TEMPLATE(BM_OpenExercise, TfOne)
     ->Name("OpenExercise/TfOne/level:3/first")
     ->UseManualTime()
     ->Iterations(1)
+    ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenExercise, TfTwo)
     ->Name("OpenExercise/TfTwo/level:3/first")
     ->UseManualTime()
     ->Iterations(1)
+    ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenExercise, TfOne)
     ->Name("OpenExercise/TfOne/level:3")

@@ -62,17 +62,13 @@ def measure(label, programs, game_dir, env, runs):
     return medians
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--bare", required=True)
-    parser.add_argument("--bare-text", help="the bare window with one label: the floor once fonts are needed")
-    parser.add_argument("--runs", type=int, default=30)
-    args = parser.parse_args()
-    programs = [("game", os.path.abspath(args.game)), ("bare", os.path.abspath(args.bare))]
-    if args.bare_text:
-        programs.append(("bare_text", os.path.abspath(args.bare_text)))
+def measure_all(game, bare, bare_text=None, runs=30):
+    """Returns {platform: {program: (median ms, median MiB)}}."""
+    programs = [("game", os.path.abspath(game)), ("bare", os.path.abspath(bare))]
+    if bare_text:
+        programs.append(("bare_text", os.path.abspath(bare_text)))
     game_dir = os.path.dirname(programs[0][1])
+    results = {}
 
     runtime = tempfile.mkdtemp(prefix="kletomir-bench-")
     os.chmod(runtime, 0o700)
@@ -80,7 +76,7 @@ def main():
     base.pop("QT_QPA_PLATFORM", None)
 
     offscreen = dict(base, QT_QPA_PLATFORM="offscreen")
-    measure("offscreen", programs, game_dir, offscreen, args.runs)
+    results["offscreen"] = measure("offscreen", programs, game_dir, offscreen, runs)
 
     if shutil.which("Xvfb"):
         display = ":%d" % (90 + os.getpid() % 100)
@@ -88,13 +84,25 @@ def main():
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(0.5)  # the server needs a moment before it takes clients
-            measure("Xvfb", programs, game_dir, dict(base, DISPLAY=display, QT_QPA_PLATFORM="xcb"), args.runs)
+            results["Xvfb"] = measure("Xvfb", programs, game_dir, dict(base, DISPLAY=display, QT_QPA_PLATFORM="xcb"),
+                                      runs)
         finally:
             xvfb.terminate()
             xvfb.wait()
     else:
         print("Xvfb not found: skipped", file=sys.stderr)
     shutil.rmtree(runtime, ignore_errors=True)
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--bare", required=True)
+    parser.add_argument("--bare-text", help="the bare window with one label: the floor once fonts are needed")
+    parser.add_argument("--runs", type=int, default=30)
+    args = parser.parse_args()
+    measure_all(args.game, args.bare, args.bare_text, args.runs)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of the game and prints each figure beside its goal.
+
+The Google Benchmark programs in <build>/bench run with repetitions and report
+medians; then the start-up script times the game against the bare Qt window, and
+the idle script measures the running game's processor time. The last table
+holds every figure against its goal.
+"""
+import argparse
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import idle  # noqa: E402
+import startup  # noqa: E402
+
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+# (benchmark name without its suffixes, what it is, goal in ms)
+GOALS = [
+    ("DrawBoard/TfOne/1", "DrawBoard, coordinate entry, level 1", None),
+    ("DrawBoard/TfOne/2", "DrawBoard, coordinate entry, level 2", None),
+    ("DrawBoard/TfOne/3", "DrawBoard, coordinate entry, level 3", 0.3),
+    ("DrawBoard/TfTwo/1", "DrawBoard, picture placement, level 1", None),
+    ("DrawBoard/TfTwo/2", "DrawBoard, picture placement, level 2", None),
+    ("DrawBoard/TfTwo/3", "DrawBoard, picture placement, level 3", 0.3),
+    ("NewTask/TfOne/level:3", "new task, coordinate entry", 0.5),
+    ("NewTask/TfTwo/level:3", "new task, picture placement", 0.5),
+    ("Check/TfOne/level:3/all_right", "check, coordinate entry, all right", 0.05),
+    ("Check/TfOne/level:3/all_wrong", "check, coordinate entry, all wrong", 0.05),
+    ("Check/TfTwo/level:3/all_right", "check, picture placement, all right", 0.05),
+    ("Check/TfTwo/level:3/all_wrong", "check, picture placement, all wrong", 0.05),
+    ("OpenExercise/TfOne/level:3/first", "open coordinate entry, first time", 15.0),
+    ("OpenExercise/TfTwo/level:3/first", "open picture placement, first time", 15.0),
+    ("OpenExercise/TfOne/level:3", "open coordinate entry, again", 15.0),
+    ("OpenExercise/TfTwo/level:3", "open picture placement, again", 15.0),
+    ("ReadFile/rana.aal", "read rana.aal", None),
+    ("ReadFile/rana.aal/Assistant::setActorLibrary", "load the frog (Assistant)", None),
+    ("ReadFile/rana.aal/decode_one_frame", "decode one frog frame", None),
+    ("ReadFile/bg.dat", "read bg.dat", None),
+    ("ReadFile/ImageList::fromResources", "load the nine pictures", None),
+]
+
+
+def base_name(name):
+    for suffix in ("_median", "/manual_time", "/iterations:1", "/repeats:1"):
+        name = name.replace(suffix, "")
+    return name
+
+
+def run_benchmarks(build, repetitions):
+    medians = {}
+    runtime = tempfile.mkdtemp(prefix="kletomir-bench-")
+    os.chmod(runtime, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+    for program in sorted(glob.glob(os.path.join(build, "bench", "bench_*"))):
+        if not os.path.isfile(program) or not os.access(program, os.X_OK):
+            continue
+        print(f"\n== {os.path.basename(program)}: median of {repetitions} repetitions [spread]", flush=True)
+        result = subprocess.run([program, f"--benchmark_repetitions={repetitions}",
+                                 "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+                                stdout=subprocess.PIPE, text=True, env=env)
+        if result.returncode != 0:
+            print(f"{program} failed ({result.returncode})", file=sys.stderr)
+            continue
+        data = json.loads(result.stdout)
+        order, spread = [], {}
+        for b in data.get("benchmarks", []):
+            name = base_name(b.get("run_name", b["name"]))
+            if name not in order:
+                order.append(name)
+            if b.get("error_occurred"):
+                spread[name] = b.get("error_message", "failed")
+                continue
+            aggregate = b.get("aggregate_name")
+            if aggregate == "cv":
+                spread[name] = f"cv {b['real_time'] * 100:.1f} %"
+            # A benchmark run once has no aggregates; every other one reports its median.
+            if aggregate == "median" or (aggregate is None and name not in medians):
+                medians[name] = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+        for name in order:
+            value = f"{medians[name]:9.3f} ms" if name in medians else "        -   "
+            print(f"  {name:<48} {value}  {spread.get(name, 'run once')}")
+    shutil.rmtree(runtime, ignore_errors=True)
+    return medians
+
+
+def verdict(value, goal, below=True):
+    if goal is None or value is None:
+        return ""
+    return "met" if (value < goal if below else value <= goal) else "MISSED"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", default="build-bench")
+    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=30, help="start-up runs of each program")
+    parser.add_argument("--idle-seconds", type=float, default=10.0)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+
+    medians = run_benchmarks(build, args.repetitions)
+    starts = startup.measure_all(os.path.join(build, "game", "kletomir"), os.path.join(build, "bench", "bare_window"),
+                                 os.path.join(build, "bench", "bare_text"), args.runs)
+    idles = idle.measure(os.path.join(build, "game", "kletomir"), args.idle_seconds)
+
+    rows = []
+    for name, what, goal in GOALS:
+        value = medians.get(name)
+        shown = f"{value:.3f} ms" if value is not None else "not measured"
+        rows.append((what, shown, f"< {goal:g} ms" if goal else "", verdict(value, goal)))
+    for platform, figures in starts.items():
+        game, bare = figures["game"], figures["bare"]
+        ratio = game[0] / bare[0]
+        rows.append((f"start-up to first paint, {platform}", f"{game[0]:.1f} ms vs {bare[0]:.1f} ms = {ratio:.2f} x",
+                     "<= 1.3 x", verdict(ratio, 1.3, below=False)))
+        if "bare_text" in figures:
+            text = figures["bare_text"]
+            rows.append((f"  the same against a bare window with text", f"vs {text[0]:.1f} ms = {game[0] / text[0]:.2f} x",
+                         "", ""))
+        memory = game[1] / bare[1]
+        rows.append((f"peak memory, {platform}", f"{game[1]:.1f} MiB vs {bare[1]:.1f} MiB = {memory:.2f} x", "<= 1.5 x",
+                     verdict(memory, 1.5, below=False)))
+    labels = {"menu": "idle, menu shown, frog idling", "exercise": "idle, exercise window open"}
+    for key, (percent, wakeups, _) in idles.items():
+        rows.append((labels[key], f"{percent:.2f} % of a core, {wakeups:.0f} wake-ups/s", "< 1 %", verdict(percent, 1.0)))
+
+    widths = [max(len(r[i]) for r in rows) for i in range(4)]
+    print("\nSummary (medians)")
+    print(f"  {'figure':<{widths[0]}}  {'measured':<{widths[1]}}  {'goal':<{widths[2]}}  verdict")
+    for r in rows:
+        print(f"  {r[0]:<{widths[0]}}  {r[1]:<{widths[1]}}  {r[2]:<{widths[2]}}  {r[3]}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
