@@ -363,8 +363,11 @@ private Q_SLOTS:
         QVERIFY(
             writeFile(bmp ? bin + u"/rana.aal"_qs : work + u"/bg.dat"_qs, bmp ? m_intactLibrary : m_intactBackground));
         QVERIFY2(damage(target, kind, damaged, bmp ? m_intactBackground : m_intactLibrary), "cannot make the damage");
-        if (kind == Damage::Unreadable && !permissionsStopReading(damaged))
-            QSKIP("running with the right to read any file (root): permissions cannot stop the game here");
+        if (kind == Damage::Unreadable && !permissionsStopReading(damaged)) {
+            QTest::qSkip("running with the right to read any file (root): permissions cannot stop the game here",
+                __FILE__, __LINE__);
+            return;
+        }
 
         const Run run = runGame(program, work);
         QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -403,8 +406,11 @@ private Q_SLOTS:
         const QString damaged = bmp ? work + u"/bg.dat"_qs : library;
         QVERIFY(writeFile(bmp ? library : work + u"/bg.dat"_qs, bmp ? m_intactLibrary : m_intactBackground));
         QVERIFY2(damage(target, kind, damaged, bmp ? m_intactBackground : m_intactLibrary), "cannot make the damage");
-        if (kind == Damage::Unreadable && !permissionsStopReading(damaged))
-            QSKIP("running with the right to read any file (root): permissions cannot stop the menu here");
+        if (kind == Damage::Unreadable && !permissionsStopReading(damaged)) {
+            QTest::qSkip("running with the right to read any file (root): permissions cannot stop the menu here",
+                __FILE__, __LINE__);
+            return;
+        }
 
         const QString startDir = QDir::currentPath();
         QVERIFY(QDir::setCurrent(work));
