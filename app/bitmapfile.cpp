@@ -118,6 +118,9 @@ Result decode(const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
+    // Only Qt's own bitmap reader: probing the content would load every image plugin
+    // installed, a few milliseconds of the start-up.
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull()) {

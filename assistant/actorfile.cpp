@@ -139,6 +139,8 @@ QImage decodePng(const QByteArray& png, int width, int height)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
+    // Nor ask the image plugins: probing would load every one installed.
+    reader.setAutoDetectImageFormat(false);
     // The header's size is checked before anything is decoded, so a frame
     // cannot make the reader allocate more than the character's size.
     if (reader.size() != QSize(width, height))

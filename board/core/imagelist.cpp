@@ -10,7 +10,10 @@ ImageList ImageList::fromResources()
     ImageList list;
     for (int i = 1; i <= kPictureCount; ++i) {
         const QString path = QStringLiteral(":/pictures/%1.png").arg(i);
-        QImageReader reader(path);
+        // Only Qt's own PNG reader: probing the content would load every image plugin
+        // installed, a few milliseconds of the start-up.
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
         const QImage img = reader.read();
         if (img.isNull()) {
             // A blank keeps the numbering of the pictures after it.
