@@ -27,7 +27,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -177,10 +179,13 @@ class Monkey : public QObject
     Q_OBJECT
 
 public:
-    Monkey(quint32 seed, int actions, bool trace)
+    // damaged: bg.dat is missing, so every start shows its error box and the menu
+    // has no picture and no character.
+    Monkey(quint32 seed, int actions, bool trace, bool damaged)
         : m_seed(seed)
         , m_actions(actions)
         , m_trace(trace)
+        , m_damaged(damaged)
         , m_engine(seed)
         , m_tasks(seed ^ 0x5a5a5a5au)
         , m_animations(seed ^ 0xa5a5a5a5u)
@@ -199,10 +204,11 @@ public:
     void run()
     {
         while (m_done < m_actions && m_failure.isEmpty()) {
+            // The start-up error box comes before the menu is shown: answer it too.
+            m_answer.start();
             startGame();
             m_menuClosed = false;
             m_tick.start();
-            m_answer.start();
             QApplication::exec();
             m_tick.stop();
             m_answer.stop();
@@ -213,11 +219,14 @@ public:
     }
 
     QString failure() const { return m_failure; }
+    int starts() const { return m_starts; }
+    int startupBoxes() const { return m_startupBoxes; }
     int done() const { return m_done; }
     void report(qint64 ms) const
     {
         std::fprintf(stderr, "monkey: seed %u, %d actions in %lld ms, the game started %d times\n", m_seed, m_done, ms,
             m_starts);
+        std::fprintf(stderr, "monkey: %lld pictures on the boards checked against Board\n", m_picturesChecked);
         for (const auto& [name, count] : m_counts)
             std::fprintf(stderr, "monkey:   %-28s %d\n", qPrintable(name), count);
     }
@@ -265,7 +274,9 @@ private:
     {
         ++m_starts;
         remember(u"the game starts"_qs);
+        m_starting = true;
         fMain = new TfMain;
+        m_starting = false;
         fMain->Assistant.setRandomSource(&m_animations);
         fMain->installEventFilter(this);
         fConfig = new TfConfig(&fMain->Level, fMain);
@@ -336,6 +347,8 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!fMain)
             return fail(u"the menu is gone"_qs);
+        if (fMain->Assistant.Visible() == m_damaged)
+            return fail(m_damaged ? u"the character is shown without bg.dat"_qs : u"the character is not shown"_qs);
         if (fMain->Level < 1 || fMain->Level > 3)
             return fail(u"Level is %1"_qs.arg(fMain->Level));
         const QList<ExerciseWindow*> exercises = exerciseWindows();
@@ -367,6 +380,14 @@ private:
         if (table->RowCount() != s.PictureCount)
             return fail(u"%1: %2 table rows for %3 pictures"_qs.arg(window).arg(table->RowCount()).arg(s.PictureCount));
         const QImage drawn = image->canvas().image();
+        // Now and then: what the control shows on screen is what was drawn.
+        if (m_done % 97 == 0) {
+            count("(seen: board on screen compared)");
+            const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect both = shown.rect().intersected(drawn.rect());
+            if (both.isEmpty() || shown.copy(both) != drawn.convertToFormat(QImage::Format_RGB32).copy(both))
+                return fail(u"%1: the board on screen differs from the board drawn"_qs.arg(window));
+        }
         const ImageList& pictures = fMain->ImageList;
         for (int a = 0; a <= s.BoardCols; ++a) {
             for (int b = 0; b <= s.BoardRows; ++b) {
@@ -378,6 +399,7 @@ private:
                 const QPoint at = byXY ? QPoint(c * s.CellWidth + 1, r * s.CellHeight + 1)
                                        : QPoint(c * s.CellWidth, r * s.CellHeight);
                 const QImage picture = byXY ? pictures.bitmap(k - 1) : pictures.image(k - 1);
+                ++m_picturesChecked;
                 for (int y = 0; y < picture.height(); ++y) {
                     for (int x = 0; x < picture.width(); ++x) {
                         const QRgb want = picture.pixel(x, y);
@@ -784,6 +806,12 @@ private:
             m_modal = modal;
             m_modalTouches = 0;
             count(modal->metaObject()->className());
+            if (m_starting) {
+                ++m_startupBoxes;
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                if (!box || !box->text().startsWith(u"Cannot open file \""_qs))
+                    fail(u"the start-up box says \"%1\""_qs.arg(box ? box->text() : className(modal)));
+            }
         }
         if (!modal->isVisible() || !modal->windowHandle())
             return;
@@ -852,6 +880,10 @@ private:
     const quint32 m_seed;
     const int m_actions;
     const bool m_trace;
+    const bool m_damaged;
+    bool m_starting = false;
+    int m_startupBoxes = 0;
+    qint64 m_picturesChecked = 0;
     std::mt19937 m_engine;
     SeededTasks m_tasks;
     SeededAnimations m_animations;
@@ -897,7 +929,21 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + u"/rana.aal"_qs));
     }
 
-    void childAtTheKeyboard()
+    void childAtTheKeyboard() { runMonkey(false); }
+
+    // The same child on a game started where there is no bg.dat.
+    void childOnDamagedInstall()
+    {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        const QString gameDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(empty.path()));
+        runMonkey(true);
+        QVERIFY(QDir::setCurrent(gameDir));
+    }
+
+private:
+    void runMonkey(bool damaged)
     {
         bool ok = false;
         quint32 seed = qEnvironmentVariable("KLETOMIR_MONKEY_SEED").toUInt(&ok);
@@ -906,18 +952,23 @@ private Q_SLOTS:
         int actions = qEnvironmentVariableIntValue("KLETOMIR_MONKEY_ACTIONS", &ok);
         if (!ok || actions <= 0)
             actions = DefaultActions;
+        if (damaged) {
+            seed += 1;
+            actions = std::max(1, actions / 4);
+        }
         const bool trace = qEnvironmentVariableIntValue("KLETOMIR_MONKEY_TRACE") != 0;
-        std::fprintf(
-            stderr, "monkey: seed %u, %d actions (KLETOMIR_MONKEY_SEED=%u replays this run)\n", seed, actions, seed);
+        std::fprintf(stderr, "monkey: seed %u, %d actions%s (KLETOMIR_MONKEY_SEED=%u replays this run)\n", seed,
+            actions, damaged ? " without bg.dat" : "", damaged ? seed - 1 : seed);
         std::fflush(stderr);
 
         QElapsedTimer clock;
         clock.start();
-        Monkey monkey(seed, actions, trace);
+        Monkey monkey(seed, actions, trace, damaged);
         monkey.run();
         monkey.report(clock.elapsed());
         QVERIFY2(monkey.failure().isEmpty(), qPrintable(monkey.failure()));
         QCOMPARE(monkey.done(), actions);
+        QCOMPARE(monkey.startupBoxes(), damaged ? monkey.starts() : 0);
     }
 };
 
