@@ -59,24 +59,36 @@ def wait_for_window(env, title, timeout=10.0):
     return None
 
 
-def sample(pid, seconds):
+def total(switches):
+    return sum(count for _, count in switches.values())
+
+
+def sample(pid, seconds, step=0.02):
+    """Processor share, wake-ups/s, wake-ups/s by thread, and the longest time in which no thread woke."""
     cpu0, sw0, t0 = cpu_seconds(pid), context_switches(pid), time.monotonic()
-    time.sleep(seconds)
+    last, quiet_since, quietest = total(sw0), t0, 0.0
+    while time.monotonic() - t0 < seconds:
+        time.sleep(step)
+        now, count = time.monotonic(), total(context_switches(pid))
+        if count != last:
+            quietest = max(quietest, now - step - quiet_since)
+            quiet_since, last = now, count
+    quietest = max(quietest, time.monotonic() - quiet_since)
     cpu1, sw1, t1 = cpu_seconds(pid), context_switches(pid), time.monotonic()
     wall = t1 - t0
     per_thread = {}
     for task, (name, count) in sw1.items():
         woke = count - sw0.get(task, (name, 0))[1]
         per_thread[name] = per_thread.get(name, 0) + woke / wall
-    return 100.0 * (cpu1 - cpu0) / wall, sum(per_thread.values()), per_thread
+    return 100.0 * (cpu1 - cpu0) / wall, sum(per_thread.values()), per_thread, quietest
 
 
 def report(label, figures):
-    percent, wakeups, per_thread = figures
+    percent, wakeups, per_thread, quietest = figures
     verdict = "met" if percent < 1.0 else "MISSED"
     busiest = ", ".join(f"{name} {rate:.1f}" for name, rate in sorted(per_thread.items(), key=lambda x: -x[1]) if rate)
     print(f"  {label:<34} {percent:6.2f} % of one core (goal < 1 %: {verdict}), {wakeups:6.1f} wake-ups/s"
-          f" ({busiest or 'none'})")
+          f" ({busiest or 'none'}); longest stretch without any wake-up {quietest:.2f} s")
 
 
 def measure(game, seconds=10.0, settle=2.0):

@@ -128,8 +128,9 @@ def main():
         rows.append((f"peak memory, {platform}", f"{game[1]:.1f} MiB vs {bare[1]:.1f} MiB = {memory:.2f} x", "<= 1.5 x",
                      verdict(memory, 1.5, below=False)))
     labels = {"menu": "idle, menu shown, frog idling", "exercise": "idle, exercise window open"}
-    for key, (percent, wakeups, _) in idles.items():
-        rows.append((labels[key], f"{percent:.2f} % of a core, {wakeups:.0f} wake-ups/s", "< 1 %", verdict(percent, 1.0)))
+    for key, (percent, wakeups, _, quietest) in idles.items():
+        rows.append((labels[key], f"{percent:.2f} % of a core, {wakeups:.0f} wake-ups/s, quiet {quietest:.1f} s at most",
+                     "< 1 %", verdict(percent, 1.0)))
 
     widths = [max(len(r[i]) for r in rows) for i in range(4)]
     print("\nSummary (medians)")
