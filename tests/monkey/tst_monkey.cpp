@@ -13,6 +13,7 @@
 #include "coordtable.h"
 #include "errorbox.h"
 #include "exercisewindow.h"
+#include "fonts.h"
 #include "frmConfig.h"
 #include "frmMain.h"
 #include "frmOne.h"
@@ -921,7 +922,8 @@ private Q_SLOTS:
     {
         previousHandler = qInstallMessageHandler(quietPlatform);
         QApplication::setApplicationName(u"Клетомир"_qs);
-        // As the game's start-up: only closing the menu ends the run.
+        // As the game's start-up: its fonts, and only closing the menu ends the run.
+        installFontSubstitutes();
         QApplication::setQuitOnLastWindowClosed(false);
         // bg.dat is read from the working folder, as the game does.
         QVERIFY(QDir::setCurrent(QStringLiteral(KLETOMIR_GAME_DIR)));
