@@ -11,6 +11,7 @@ import glob
 import json
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -36,7 +37,7 @@ GOALS = [
     ("Check/TfTwo/level:3/all_right", "check, picture placement, all right", 0.05),
     ("Check/TfTwo/level:3/all_wrong", "check, picture placement, all wrong", 0.05),
     ("OpenExercise/TfOne/level:3/first", "open coordinate entry, first time", 15.0),
-    ("OpenExercise/TfTwo/level:3/first", "open picture placement, first time", 15.0),
+    ("OpenExercise/TfTwo/level:3/first", "open picture placement, first time, after the other", 15.0),
     ("OpenExercise/TfOne/level:3", "open coordinate entry, again", 15.0),
     ("OpenExercise/TfTwo/level:3", "open picture placement, again", 15.0),
     ("ReadFile/rana.aal", "read rana.aal", None),
@@ -51,6 +52,21 @@ def base_name(name):
     for suffix in ("_median", "/manual_time", "/iterations:1", "/repeats:1"):
         name = name.replace(suffix, "")
     return name
+
+
+def first_openings(program, env, processes):
+    """The first opening happens once per process: medians over fresh processes."""
+    values = {}
+    for _ in range(processes):
+        result = subprocess.run([program, "--benchmark_filter=/first", "--benchmark_format=json"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
+        if result.returncode != 0:
+            continue
+        for b in json.loads(result.stdout).get("benchmarks", []):
+            if not b.get("error_occurred"):
+                values.setdefault(base_name(b.get("run_name", b["name"])), []).append(
+                    b["real_time"] * UNIT_MS[b.get("time_unit", "ns")])
+    return values
 
 
 def run_benchmarks(build, repetitions):
@@ -69,7 +85,7 @@ def run_benchmarks(build, repetitions):
             print(f"{program} failed ({result.returncode})", file=sys.stderr)
             continue
         data = json.loads(result.stdout)
-        order, spread = [], {}
+        order, spread, firsts = [], {}, {}
         for b in data.get("benchmarks", []):
             name = base_name(b.get("run_name", b["name"]))
             if name not in order:
@@ -78,11 +94,20 @@ def run_benchmarks(build, repetitions):
                 spread[name] = b.get("error_message", "failed")
                 continue
             aggregate = b.get("aggregate_name")
+            if name.endswith("/first"):
+                firsts.setdefault(name, []).append(b["real_time"] * UNIT_MS[b.get("time_unit", "ns")])
+                continue
             if aggregate == "cv":
                 spread[name] = f"cv {b['real_time'] * 100:.1f} %"
             # A benchmark run once has no aggregates; every other one reports its median.
             if aggregate == "median" or (aggregate is None and name not in medians):
                 medians[name] = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+        if firsts:
+            for name, values in first_openings(program, env, repetitions - 1).items():
+                firsts.setdefault(name, []).extend(values)
+            for name, values in firsts.items():
+                medians[name] = statistics.median(values)
+                spread[name] = f"{len(values)} processes, {min(values):.1f} .. {max(values):.1f} ms"
         for name in order:
             value = f"{medians[name]:9.3f} ms" if name in medians else "        -   "
             print(f"  {name:<48} {value}  {spread.get(name, 'run once')}")
