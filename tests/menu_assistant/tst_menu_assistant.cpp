@@ -140,8 +140,10 @@ private Q_SLOTS:
     // stays on the monitor that holds the menu. Run with the two-screen setup.
     void characterFollowsToTheMenusMonitor()
     {
-        if (QGuiApplication::screens().size() < 2)
-            QSKIP("needs the two-screen setup");
+        if (QGuiApplication::screens().size() < 2) {
+            QTest::qSkip("needs the two-screen setup", __FILE__, __LINE__);
+            return;
+        }
         provideLibrary(nullptr);
         auto menu = startMenu();
         menu->move(100, 100);

@@ -13,13 +13,13 @@
 #include "coordtable.h"
 #include "errorbox.h"
 #include "exercisewindow.h"
-#include "fonts.h"
 #include "frmConfig.h"
 #include "frmMain.h"
 #include "frmOne.h"
 #include "frmTwo.h"
 #include "imagecontrol.h"
 #include "randomsource.h"
+#include "startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -276,11 +276,10 @@ private:
         ++m_starts;
         remember(u"the game starts"_qs);
         m_starting = true;
-        fMain = new TfMain;
+        createStartupWindows();
         m_starting = false;
         fMain->Assistant.setRandomSource(&m_animations);
         fMain->installEventFilter(this);
-        fConfig = new TfConfig(&fMain->Level, fMain);
         fMain->centreOnScreen();
         fMain->show();
         QApplication::setActiveWindow(fMain);
@@ -288,10 +287,7 @@ private:
 
     void endGame()
     {
-        delete fConfig;
-        fConfig = nullptr;
-        delete fMain;
-        fMain = nullptr;
+        destroyStartupWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_pressed.clear();
         m_grab = nullptr;
@@ -921,10 +917,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         previousHandler = qInstallMessageHandler(quietPlatform);
-        QApplication::setApplicationName(u"Клетомир"_qs);
-        // As the game's start-up: its fonts, and only closing the menu ends the run.
-        installFontSubstitutes();
-        QApplication::setQuitOnLastWindowClosed(false);
+        prepareApplication();
         // bg.dat is read from the working folder, as the game does.
         QVERIFY(QDir::setCurrent(QStringLiteral(KLETOMIR_GAME_DIR)));
         QVERIFY(QFile::exists(u"bg.dat"_qs));

@@ -1,0 +1,18 @@
+#pragma once
+
+// The start-up of a run, shared by the game's main() and the tests that run
+// the whole game in one process.
+
+// Settings of the whole run, made once the application object exists: the
+// application's title, the font faces, and that only closing the main menu
+// ends the run (not the balloon or an exercise window closing while the menu
+// is hidden).
+void prepareApplication();
+
+// Creates the windows that live from start-up to the end of the run: the main
+// menu fMain, whose creation reads bg.dat and the frog, then the hidden
+// difficulty dialog fConfig.
+void createStartupWindows();
+
+// Destroys them, with the windows they own.
+void destroyStartupWindows();
