@@ -306,6 +306,10 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor)
     }
     if (!in.ok() || in.left() != 0 || !allFramesWellFormed(result, bytes.size()))
         return Status::Invalid;
+    // The first frame, the one the character falls back on, is decoded now: an
+    // accepted library always has a picture to show.
+    if (decodePng(result.frames.first(), width, height).isNull())
+        return Status::Invalid;
     result.storage = bytes;
     *actor = std::move(result);
     return Status::Ok;
