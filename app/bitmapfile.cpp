@@ -17,6 +17,8 @@ namespace
 {
 
 constexpr qint64 FileHeaderSize = 14;
+// The file header and the fields of the info header that the checks read.
+constexpr qint64 HeaderFieldsSize = 34;
 
 quint32 le32(const QByteArray& b, int at)
 {
@@ -38,9 +40,9 @@ Result failure(const QString& message)
 // Checks the headers of an uncompressed or bit-field bitmap against the
 // file's length. Compressed (RLE) data is left to the image reader, whose
 // output size is bounded by the dimension check done here first.
-QString checkHeaders(const QByteArray& bytes)
+// `bytes` holds at least the headers' fields; `size` is the length of the whole file.
+QString checkHeaders(const QByteArray& bytes, qint64 size)
 {
-    const qint64 size = bytes.size();
     if (size < FileHeaderSize + 4)
         return QStringLiteral("Bitmap image is not valid");
     const quint32 pixelOffset = le32(bytes, 10);
@@ -110,7 +112,7 @@ Result decode(const QByteArray& bytes)
         return failure(QStringLiteral("Stream read error"));
     if (bytes[0] != 'B' || bytes[1] != 'M')
         return failure(QStringLiteral("Bitmap image is not valid"));
-    const QString problem = checkHeaders(bytes);
+    const QString problem = checkHeaders(bytes, bytes.size());
     if (!problem.isEmpty())
         return failure(problem);
 
@@ -151,11 +153,23 @@ Result read(const QString& path)
     // headers and palettes; anything longer is read only that far.
     constexpr qint64 MaxFileSize = MaxPixels * 4 + 64 * 1024;
     const qint64 wanted = qMin<qint64>(info.st_size, MaxFileSize);
+    // The headers are read first: a file whose headers announce a picture
+    // beyond the limits is refused before any memory is taken for its body.
     QByteArray bytes;
-    bytes.resize(wanted);
+    bytes.resize(qMin(wanted, HeaderFieldsSize));
     qint64 got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(wanted - got));
+        if (got == bytes.size()) {
+            if (bytes.startsWith("BM")) {
+                const QString problem = checkHeaders(bytes, info.st_size);
+                if (!problem.isEmpty()) {
+                    ::close(fd);
+                    return failure(problem);
+                }
+            }
+            bytes.resize(wanted);
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

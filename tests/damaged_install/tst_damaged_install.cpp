@@ -382,7 +382,7 @@ private Q_SLOTS:
         // 10000 picture alone would take 400 MB.
         const qint64 peak = peakChildKiB();
         qInfo("peak memory so far: %lld KiB", peak);
-        QVERIFY2(peak <= m_basePeakKiB + 96 * 1024,
+        QVERIFY2(peak <= m_basePeakKiB + 32 * 1024,
             qPrintable(u"peak memory %1 KiB against %2 KiB intact"_qs.arg(peak).arg(m_basePeakKiB)));
     }
 
