@@ -1,3 +1,4 @@
+#include "../common/boardfixture.h"
 #include "entryplacement.h"
 #include "scriptedrandom.h"
 
@@ -7,14 +8,6 @@
 
 namespace
 {
-
-std::unique_ptr<BoardState> boardAtLevel(int level)
-{
-    auto s = std::make_unique<BoardState>();
-    s->applyLevel(level);
-    s->clearBoard();
-    return s;
-}
 
 int nonZeroEntries(const BoardState& s)
 {

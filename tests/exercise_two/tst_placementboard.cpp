@@ -1,3 +1,4 @@
+#include "../common/boardfixture.h"
 #include "canvas.h"
 #include "placementboard.h"
 
@@ -8,14 +9,6 @@ using namespace placement;
 
 namespace
 {
-
-std::unique_ptr<BoardState> boardAtLevel(int level)
-{
-    auto s = std::make_unique<BoardState>();
-    s->applyLevel(level);
-    s->clearBoard();
-    return s;
-}
 
 QImage filled(QColor colour, int side = 32)
 {

@@ -1,3 +1,4 @@
+#include "../common/boardfixture.h"
 #include "fakeplacementtable.h"
 #include "placementcheck.h"
 
@@ -6,14 +7,6 @@
 
 namespace
 {
-
-std::unique_ptr<BoardState> boardAtLevel(int level)
-{
-    auto s = std::make_unique<BoardState>();
-    s->applyLevel(level);
-    s->clearBoard();
-    return s;
-}
 
 // The easy task used throughout: picture k is asked for at pairs[k - 1].
 const QVector<QPair<int, int>> kPairs { { 1, 2 }, { 3, 4 }, { 5, 5 }, { 2, 1 }, { 4, 3 } };

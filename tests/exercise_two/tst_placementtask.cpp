@@ -1,3 +1,4 @@
+#include "../common/boardfixture.h"
 #include "../exercise_one/scriptedrandom.h"
 #include "fakeplacementtable.h"
 #include "placementtask.h"
@@ -8,14 +9,6 @@
 
 namespace
 {
-
-std::unique_ptr<BoardState> boardAtLevel(int level)
-{
-    auto s = std::make_unique<BoardState>();
-    s->applyLevel(level);
-    s->clearBoard();
-    return s;
-}
 
 using Pair = QPair<int, int>;
 
