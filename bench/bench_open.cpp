@@ -21,20 +21,6 @@
 namespace
 {
 
-class PaintSeen : public QObject
-{
-public:
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            seen = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 TfMain& menu()
 {
     // Kept to the end of the process, as the game keeps its menu.

@@ -37,20 +37,6 @@ bool processUntil(const std::function<bool()>& done, int timeoutMs)
 namespace
 {
 QtMessageHandler previousHandler = nullptr;
-
-class PaintSeen : public QObject
-{
-public:
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            seen = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 }
 
 void showAndSettle(QWidget* window)

@@ -4,6 +4,7 @@
 #include "menuhost.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 
@@ -36,6 +37,21 @@ public:
     }
     void showMenu() override { }
     QWidget* menuWindow() override { return &menu; }
+};
+
+// Watches a widget for its first paint.
+class PaintSeen : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 // The folder the game runs in: kletomir, bg.dat and rana.aal.
