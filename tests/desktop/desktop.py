@@ -1,0 +1,298 @@
+"""Real X servers and window managers for the tests that need them.
+
+A test builds a `Desktop` (an Xvfb on a free display, optionally a window manager),
+starts the game on it, drives it with xdotool and reads windows back with xwininfo.
+Everything the desktop starts runs in its own process group and is stopped by PID
+when the desktop is left, whatever the test did. Whatever cannot start raises
+`Skip`; `main()` turns that into CTest's skip code with the reason printed, so a
+machine without a server never passes a test silently.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+SKIP_CODE = 77
+
+
+class Skip(Exception):
+    """The machine cannot give this test what it needs."""
+
+
+class Failure(AssertionError):
+    """The game did not behave as the test expects."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(predicate, timeout=10.0, step=0.02, what="condition"):
+    """Polls an outside process's state until it holds; returns its last truthy value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(step)
+
+
+def game_dir():
+    """The build's game folder (the program, bg.dat and rana.aal side by side)."""
+    path = os.environ.get("KLETOMIR_GAME_DIR", "")
+    if not path or not os.path.isfile(os.path.join(path, "kletomir")):
+        raise Skip(f"no built game in KLETOMIR_GAME_DIR={path!r}")
+    return path
+
+
+def _need(program):
+    path = shutil.which(program)
+    if not path:
+        raise Skip(f"{program} is not installed")
+    return path
+
+
+def _stop_group(proc, grace=3.0):
+    """Stops a process and everything in its process group."""
+    if proc is None or proc.poll() is not None and not _group_alive(proc.pid):
+        return
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(proc.pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + grace
+        while time.monotonic() < deadline:
+            if proc.poll() is not None and not _group_alive(proc.pid):
+                return
+            time.sleep(0.02)
+    proc.wait()
+
+
+def _group_alive(pgid):
+    try:
+        os.killpg(pgid, 0)
+        return True
+    except (ProcessLookupError, PermissionError):
+        return False
+
+
+class Desktop:
+    """An Xvfb on a free display with an optional window manager.
+
+    wm: None (a bare server), "openbox", "mutter" or "kwin".
+    """
+
+    WINDOW_MANAGERS = {
+        "openbox": (["openbox", "--sm-disable"], False),
+        "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True),
+        "kwin": (["kwin_x11", "--replace"], True),
+    }
+
+    def __init__(self, wm="openbox", size=(1024, 768), depth=24, server_args=()):
+        self.wm = wm
+        self.size = size
+        self.depth = depth
+        self.server_args = list(server_args)
+        self.display = None
+        self.env = None
+        self.runtime_dir = None
+        self._server = None
+        self._processes = []
+        self._log_dir = None
+
+    # -- lifetime ---------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start_server()
+            if self.wm:
+                self._start_window_manager()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        for proc in reversed(self._processes):
+            _stop_group(proc)
+        self._processes.clear()
+        _stop_group(self._server)
+        self._server = None
+        if self.runtime_dir:
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
+            self.runtime_dir = None
+
+    def _start_server(self):
+        xvfb = _need("Xvfb")
+        for tool in ("xdotool", "xwininfo", "xprop"):
+            _need(tool)
+        self.runtime_dir = tempfile.mkdtemp(prefix="kletomir-desktop-")
+        os.chmod(self.runtime_dir, 0o700)
+        self._log_dir = self.runtime_dir
+        read_fd, write_fd = os.pipe()
+        width, height = self.size
+        # -noreset: the server stays as it is when the last client leaves, so one
+        # program after another never waits for a server reset.
+        argv = [xvfb, "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x{self.depth}",
+                "-nolisten", "tcp", "-noreset"] + self.server_args
+        log = open(os.path.join(self._log_dir, "xvfb.log"), "wb")
+        self._server = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=log, stderr=log,
+                                        stdin=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + 15
+        try:
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or self._server.poll() is not None:
+                    raise Skip("Xvfb did not start: " + self._tail("xvfb.log"))
+                chunk = os.read(read_fd, 16)
+                if not chunk:
+                    raise Skip("Xvfb did not start: " + self._tail("xvfb.log"))
+                number += chunk
+        finally:
+            os.close(read_fd)
+        self.display = ":" + number.decode().strip()
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR",
+                            "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir, HOME=env.get("HOME", self.runtime_dir))
+        self.env = env
+
+    def _start_window_manager(self):
+        if self.wm not in self.WINDOW_MANAGERS:
+            raise ValueError(f"unknown window manager {self.wm!r}")
+        argv, needs_bus = self.WINDOW_MANAGERS[self.wm]
+        _need(argv[0])
+        if needs_bus:
+            argv = [_need("dbus-run-session"), "--"] + argv
+        self._processes.append(self._spawn(argv, log_name=f"{self.wm}.log"))
+        try:
+            wait_until(self._window_manager_ready, timeout=20, what=f"{self.wm} to manage the screen")
+        except Failure:
+            raise Skip(f"{self.wm} did not take the screen: " + self._tail(f"{self.wm}.log"))
+
+    def _window_manager_ready(self):
+        if self._processes[-1].poll() is not None:
+            raise Skip(f"{self.wm} exited at start: " + self._tail(f"{self.wm}.log"))
+        out = self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_rc=False)
+        return re.search(r"window id # (0x[0-9a-f]+)", out) is not None
+
+    def _tail(self, name, lines=8):
+        try:
+            with open(os.path.join(self._log_dir, name), "rb") as f:
+                text = f.read().decode(errors="replace").strip().splitlines()
+            return " | ".join(text[-lines:]) or "(no output)"
+        except OSError:
+            return "(no log)"
+
+    def _spawn(self, argv, cwd=None, env_extra=None, log_name=None):
+        env = dict(self.env)
+        env.update(env_extra or {})
+        out = subprocess.DEVNULL
+        if log_name:
+            out = open(os.path.join(self._log_dir, log_name), "wb")
+        return subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+                                start_new_session=True)
+
+    def _run(self, argv, check_rc=True, timeout=20):
+        res = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout)
+        if check_rc and res.returncode != 0:
+            raise Failure(f"{' '.join(argv)} failed ({res.returncode}): {res.stderr.strip()}")
+        return res.stdout
+
+    # -- programs ---------------------------------------------------------
+
+    def start(self, argv, cwd=None, env_extra=None, log_name=None):
+        """Starts a program on this display; it is stopped with the desktop."""
+        proc = self._spawn(argv, cwd=cwd, env_extra=env_extra, log_name=log_name)
+        self._processes.append(proc)
+        return proc
+
+    def start_game(self, env_extra=None, cwd=None):
+        """Starts the built game in its own folder (it reads bg.dat from there)."""
+        folder = game_dir()
+        return self.start([os.path.join(folder, "kletomir")], cwd=cwd or folder, env_extra=env_extra,
+                          log_name="kletomir.log")
+
+    def log(self, name):
+        return self._tail(name, lines=200)
+
+    # -- reading and driving ---------------------------------------------
+
+    def xdotool(self, *args):
+        return self._run(["xdotool"] + [str(a) for a in args])
+
+    def window_ids(self, name, visible=True):
+        """The ids of the windows whose title is exactly `name`."""
+        argv = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", "^" + re.escape(name) + "$"]
+        out = self._run(argv, check_rc=False)
+        return [int(line) for line in out.split()]
+
+    def wait_window(self, name, timeout=15.0):
+        """Waits until exactly one visible window has the title; returns its id."""
+        ids = wait_until(lambda: self.window_ids(name), timeout=timeout, what=f"a window named {name!r}")
+        return ids[0]
+
+    def geometry(self, win, frame=False):
+        """(x, y, width, height) of a window on the root; with frame=True, its outer frame."""
+        argv = ["xwininfo", "-id", str(win)] + (["-frame"] if frame else [])
+        out = self._run(argv)
+
+        def field(label):
+            return int(re.search(label + r":\s+(-?\d+)", out).group(1))
+
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
+
+    def close_window(self, win):
+        """Asks the window manager to close a window as its user would (Alt+F4 on the active window)."""
+        self.xdotool("windowactivate", "--sync", win)
+        self.xdotool("key", "--clearmodifiers", "alt+F4")
+
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    def pixel(self, x, y):
+        """The colour of one screen pixel as (r, g, b), read off the server's framebuffer."""
+        out = self._run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"])
+        m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1])
+        return tuple(int(v) for v in m.groups())
+
+    def screenshot(self, path):
+        if shutil.which("import"):
+            self._run(["import", "-window", "root", path])
+        else:
+            raise Skip("ImageMagick's import is not installed")
+        return path
+
+
+def main(test):
+    """Runs test() and exits as CTest expects: 0 passed, 77 skipped (reason printed), 1 failed."""
+    try:
+        test()
+    except Skip as skip:
+        print(f"SKIP: {skip}", flush=True)
+        sys.exit(SKIP_CODE)
+    except Failure as failure:
+        print(f"FAIL: {failure}", flush=True)
+        sys.exit(1)
+    except Exception:
+        traceback.print_exc()
+        sys.exit(1)
+    print("PASS", flush=True)
+    sys.exit(0)
