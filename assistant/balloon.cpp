@@ -1,5 +1,7 @@
 #include "balloon.h"
 
+#include "balloonplacement.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,25 +26,6 @@ constexpr int Border = 2;
 constexpr int MaxTextWidth = 300;
 const QColor Fill(0xff, 0xfd, 0xf0);
 const QColor Edge(0x4f, 0x8f, 0x2e);
-
-QRect clampInto(QRect r, const QRect& area)
-{
-    if (r.right() > area.right())
-        r.moveRight(area.right());
-    if (r.bottom() > area.bottom())
-        r.moveBottom(area.bottom());
-    if (r.left() < area.left())
-        r.moveLeft(area.left());
-    if (r.top() < area.top())
-        r.moveTop(area.top());
-    return r;
-}
-
-qint64 overlap(const QRect& a, const QRect& b)
-{
-    const QRect i = a.intersected(b);
-    return i.isEmpty() ? 0 : qint64(i.width()) * i.height();
-}
 
 }
 
@@ -117,72 +100,13 @@ void Balloon::placeBeside(const QRect& character)
     QSize body = m_layout->sizeHint();
     body.setWidth(std::min(std::max(body.width(), 160), area.width()));
 
-    // The tail aims a little inside the character's box, at its face.
-    const int insetX = character.width() / 5;
-    const QPoint leftAim(character.left() + insetX, character.top() + character.height() / 3);
-    const QPoint rightAim(character.right() - insetX, leftAim.y());
-    const QPoint topAim(character.center().x(), character.top() + character.height() / 8);
-    const QPoint bottomAim(character.center().x(), character.bottom() - character.height() / 8);
+    const BalloonPlacement placed = placeBalloon(character, body, area, TailLength);
+    m_side = placed.side;
+    m_tip = placed.tip;
+    m_layout->setContentsMargins(QMargins(Padding, Padding, Padding, Padding) + tailMargins(m_side, TailLength));
+    setFixedSize(placed.frame.size());
+    move(placed.frame.topLeft());
 
-    struct Candidate {
-        Side side;
-        QRect rect;
-        QPoint aim;
-    };
-    const int w = body.width();
-    const int h = body.height();
-    const Candidate candidates[] = {
-        { Side::Left, QRect(leftAim.x() - w - TailLength, leftAim.y() - h / 2, w + TailLength, h), leftAim },
-        { Side::Above, QRect(topAim.x() - w / 2, topAim.y() - h - TailLength, w, h + TailLength), topAim },
-        { Side::Right, QRect(rightAim.x() + 1, rightAim.y() - h / 2, w + TailLength, h), rightAim },
-        { Side::Below, QRect(bottomAim.x() - w / 2, bottomAim.y() + 1, w, h + TailLength), bottomAim },
-    };
-    const Candidate* best = &candidates[0];
-    for (const Candidate& c : candidates) {
-        if (area.contains(c.rect)) {
-            best = &c;
-            break;
-        }
-        if (overlap(c.rect, area) > overlap(best->rect, area))
-            best = &c;
-    }
-    m_side = best->side;
-    const QRect placed = clampInto(best->rect, area);
-
-    QMargins margins(Padding, Padding, Padding, Padding);
-    switch (m_side) {
-    case Side::Left:
-        margins.setRight(Padding + TailLength);
-        break;
-    case Side::Right:
-        margins.setLeft(Padding + TailLength);
-        break;
-    case Side::Above:
-        margins.setBottom(Padding + TailLength);
-        break;
-    case Side::Below:
-        margins.setTop(Padding + TailLength);
-        break;
-    }
-    m_layout->setContentsMargins(margins);
-    setFixedSize(placed.size());
-    move(placed.topLeft());
-
-    const QPoint aim = best->aim - placed.topLeft();
-    switch (m_side) {
-    case Side::Left:
-        m_tip = QPoint(placed.width() - 1, std::clamp(aim.y(), 0, placed.height() - 1));
-        break;
-    case Side::Right:
-        m_tip = QPoint(0, std::clamp(aim.y(), 0, placed.height() - 1));
-        break;
-    case Side::Above:
-        m_tip = QPoint(std::clamp(aim.x(), 0, placed.width() - 1), placed.height() - 1);
-        break;
-    case Side::Below:
-        m_tip = QPoint(std::clamp(aim.x(), 0, placed.width() - 1), 0);
-        break;
-    }
     QPainterPathStroker widen;
     widen.setWidth(2 * Border);
     const QPainterPath shape = outline();
@@ -192,22 +116,7 @@ void Balloon::placeBeside(const QRect& character)
 
 QRect Balloon::bodyRect() const
 {
-    QRect r = rect().adjusted(Border, Border, -Border, -Border);
-    switch (m_side) {
-    case Side::Left:
-        r.setRight(r.right() - TailLength);
-        break;
-    case Side::Right:
-        r.setLeft(r.left() + TailLength);
-        break;
-    case Side::Above:
-        r.setBottom(r.bottom() - TailLength);
-        break;
-    case Side::Below:
-        r.setTop(r.top() + TailLength);
-        break;
-    }
-    return r;
+    return rect().adjusted(Border, Border, -Border, -Border) - tailMargins(m_side, TailLength);
 }
 
 QPainterPath Balloon::outline() const

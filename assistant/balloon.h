@@ -1,5 +1,7 @@
 #pragma once
 
+#include "balloonplacement.h"
+
 #include <QDialog>
 #include <QPainterPath>
 
@@ -16,8 +18,7 @@ class Balloon : public QDialog
     Q_OBJECT
 
 public:
-    // Where the bubble stands as seen from the character.
-    enum class Side { Left, Above, Right, Below };
+    using Side = BalloonSide;
 
     Balloon(const QString& title, const QString& text, QWidget* parent = nullptr);
 
