@@ -1,7 +1,6 @@
 #include "errorbox.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMessageBox>
 
 namespace errorbox
@@ -29,16 +28,6 @@ void showFailure(QWidget* parent, const QString& message)
     const QString text = withPeriod(message);
     if (handler()) {
         handler()(caption, text);
-        return;
-    }
-    // Unattended runs of the installed game (its install test) name a file in
-    // KLETOMIR_ERRORBOX_LOG: the message is appended there instead of waiting for
-    // someone to press OK. Unset, as for every child, nothing is written.
-    const QString log = qEnvironmentVariable("KLETOMIR_ERRORBOX_LOG");
-    if (!log.isEmpty()) {
-        QFile file(log);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-            file.write((caption + QStringLiteral(": ") + text + QLatin1Char('\n')).toUtf8());
         return;
     }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);

@@ -26,3 +26,19 @@ void destroyStartupWindows()
     delete fMain;
     fMain = nullptr;
 }
+
+int runGame(int& argc, char** argv, const RunHooks& hooks)
+{
+    QApplication app(argc, argv);
+    prepareApplication();
+    if (hooks.beforeWindows)
+        hooks.beforeWindows();
+    createStartupWindows();
+    fMain->centreOnScreen();
+    if (hooks.beforeShow)
+        hooks.beforeShow(fMain);
+    fMain->show();
+    const int code = app.exec();
+    destroyStartupWindows();
+    return code;
+}

@@ -1,7 +1,11 @@
 #pragma once
 
-// The start-up of a run, shared by the game's main() and the tests that run
-// the whole game in one process.
+#include <functional>
+
+class QWidget;
+
+// The start-up of a run, shared by the game's main(), the test build of the
+// game and the tests that run the whole game in one process.
 
 // Settings of the whole run, made once the application object exists: the
 // application's title, the font faces, and that only closing the main menu
@@ -16,3 +20,15 @@ void createStartupWindows();
 
 // Destroys them, with the windows they own.
 void destroyStartupWindows();
+
+// What a build for tests adds to a whole run; the game itself passes none.
+struct RunHooks {
+    // Called once the application is prepared, before any window exists.
+    std::function<void()> beforeWindows;
+    // Called with the main menu just before it is first shown.
+    std::function<void(QWidget*)> beforeShow;
+};
+
+// The whole run: the application, the start-up windows, the event loop.
+// Returns the exit code of the event loop.
+int runGame(int& argc, char** argv, const RunHooks& hooks = {});

@@ -131,7 +131,7 @@ def main():
     build = os.path.abspath(args.build)
 
     medians = run_benchmarks(build, args.repetitions)
-    starts = startup.measure_all(os.path.join(build, "game", "kletomir"), os.path.join(build, "bench", "bare_window"),
+    starts = startup.measure_all(os.path.join(build, "game", "kletomir_probe"), os.path.join(build, "bench", "bare_window"),
                                  os.path.join(build, "bench", "bare_text"), args.runs)
     idles = idle.measure(os.path.join(build, "game", "kletomir"), args.idle_seconds)
 

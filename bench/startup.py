@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Times the game's start-up against a bare Qt Widgets program.
 
-Each program is started many times, alternating, with KLETOMIR_FIRST_PAINT set:
+The game is timed as kletomir_probe, the game's start-up with the test hooks
+(the installed game has none). Each program is started many times, alternating,
+with KLETOMIR_FIRST_PAINT set:
 it prints the monotonic clock at its window's first paint and quits. The time
 from just before exec to that paint, and the peak resident memory of the
 process, are reported as median and spread, for Xvfb and the offscreen platform.

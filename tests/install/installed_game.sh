@@ -1,12 +1,14 @@
 #!/bin/bash
 # Installs the game into a temporary prefix, moves the tree elsewhere and starts
-# it from its launcher on the offscreen platform. The game reports its first
-# paint and quits by itself (KLETOMIR_FIRST_PAINT); an error box would be written
-# to KLETOMIR_ERRORBOX_LOG instead of waiting for a click.
+# it from its launcher on the offscreen platform. The installed program honours
+# no test hook, so once that is checked the test build of the same start-up
+# (kletomir_probe) takes its place in the moved tree: it reports its first paint
+# and quits by itself (KLETOMIR_FIRST_PAINT), and writes an error box to
+# KLETOMIR_ERRORBOX_LOG instead of waiting for a click.
 # Arguments: cmake, build folder, AppStream id, bin, program and data folders
-# relative to the prefix.
+# relative to the prefix, the probe.
 set -euo pipefail
-cmake=$1 build=$2 app_id=$3 bindir=$4 programdir=$5 datadir=$6
+cmake=$1 build=$2 app_id=$3 bindir=$4 programdir=$5 datadir=$6 probe=$7
 
 fail() {
     echo "FAIL: $*" >&2
@@ -34,6 +36,16 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 writable=$(find "$prefix" -perm /022)
 [ -z "$writable" ] || fail "installed with group or other write permission: $writable"
+
+# The shipped program reads no environment variable of its own.
+# (Whole outputs are kept: grep -q ending a pipe early would fail it under pipefail.)
+shipped=$(strings -a "$prefix/$programdir/kletomir")
+hooked=$(strings -a "$probe")
+for hook in KLETOMIR_ERRORBOX_LOG KLETOMIR_FIRST_PAINT; do
+    ! grep -qF "$hook" <<<"$shipped" || fail "the installed program contains the test hook $hook"
+    grep -qF "$hook" <<<"$hooked" || fail "the check for hooks does not find $hook in $probe either"
+done
+install -m 755 "$probe" "$prefix/$programdir/kletomir"
 
 # The desktop entry, its icon and the metadata fit together in the installed tree.
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"

@@ -42,7 +42,5 @@ private:
 
 void watchFirstPaint(QWidget* window)
 {
-    if (qEnvironmentVariableIsEmpty("KLETOMIR_FIRST_PAINT"))
-        return;
     window->installEventFilter(new FirstPaintWatcher(window));
 }
