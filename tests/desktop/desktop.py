@@ -222,11 +222,16 @@ class Desktop:
         self._processes.append(proc)
         return proc
 
-    def start_game(self, env_extra=None, cwd=None):
-        """Starts the built game in its own folder (it reads bg.dat from there)."""
+    def start_game(self, env_extra=None, cwd=None, probe=False):
+        """Starts the built game in its own folder (it reads bg.dat from there).
+
+        With probe=True it starts kletomir_probe, the same start-up with the test hooks:
+        KLETOMIR_FIRST_PAINT=1 in env_extra prints "first-paint <ns>" on its log and quits,
+        KLETOMIR_ERRORBOX_LOG=FILE writes error boxes to FILE. The game itself has no hooks."""
         folder = game_dir()
-        return self.start([os.path.join(folder, "kletomir")], cwd=cwd or folder, env_extra=env_extra,
-                          log_name="kletomir.log")
+        program = "kletomir_probe" if probe else "kletomir"
+        return self.start([os.path.join(folder, program)], cwd=cwd or folder, env_extra=env_extra,
+                          log_name=f"{program}.log")
 
     def log(self, name):
         return self._tail(name, lines=200)
