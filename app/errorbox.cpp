@@ -1,7 +1,8 @@
 #include "errorbox.h"
 
+#include "criticalbox.h"
+
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace errorbox
 {
@@ -30,10 +31,7 @@ void showFailure(QWidget* parent, const QString& message)
         handler()(caption, text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    criticalbox::show(parent, caption, text);
 }
 
 void setHandler(Handler h)

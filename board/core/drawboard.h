@@ -61,7 +61,7 @@ public:
     // The task's pictures on the board, after the axes and before the strip; the
     // coordinate-entry window places them, the picture-placement window leaves it empty.
     virtual void placePictures() { }
-    // The widths of the table's columns; only the coordinate-entry window sets them here.
+    // The widths of the table's columns, before the layout.
     virtual void setColumnWidths() { }
     // Moves and sizes the controls and sets the window's outer size last.
     virtual void applyLayout(const WindowLayout& layout) = 0;

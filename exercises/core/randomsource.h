@@ -24,3 +24,16 @@ public:
 private:
     std::mt19937 m_engine { 0x4b6c6574u };
 };
+
+// The source a kind of task draws from: seeded from the clock, unless a test has put
+// a scripted one in its place (nullptr brings the clock back).
+class ReplaceableRandom
+{
+public:
+    RandomSource& source() { return m_replacement ? *m_replacement : m_clock; }
+    void replace(RandomSource* source) { m_replacement = source; }
+
+private:
+    ClockRandom m_clock;
+    RandomSource* m_replacement = nullptr;
+};

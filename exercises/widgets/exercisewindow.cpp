@@ -4,6 +4,8 @@
 #include "coordtable.h"
 #include "imagecontrol.h"
 #include "menuhost.h"
+#include "placementtask.h"
+#include "tablegrid.h"
 #include "tcolor.h"
 
 #include <QCloseEvent>
@@ -83,6 +85,23 @@ void ExerciseWindow::attachControls(const Controls& c)
 
     // A dialog frame: the child cannot resize the window.
     setFixedSize(size());
+}
+
+void ExerciseWindow::DrawBoard()
+{
+    drawBoard(*this);
+}
+
+void ExerciseWindow::resetRows(int rows)
+{
+    TableGrid table(*m_controls.GridInput);
+    clearTaskRows(table, rows);
+}
+
+void ExerciseWindow::setColumnWidths()
+{
+    m_controls.GridInput->setColumnWidth(0, 35);
+    m_controls.GridInput->setColumnWidth(1, 35);
 }
 
 int ExerciseWindow::boardLevel() const

@@ -32,12 +32,26 @@ public:
     // The frame the client size was computed with (none until the platform tells).
     QMargins frameUsed() const { return m_frame; }
 
+    // The controls both windows have, as their window descriptions name them.
+    ImageControl* Image() const { return m_controls.Image; }
+    ImageControl* ImageR() const { return m_controls.ImageR; }
+    QFrame* Bevel1() const { return m_controls.Bevel1; }
+    QLabel* lblX() const { return m_controls.lblX; }
+    QLabel* lblY() const { return m_controls.lblY; }
+    QPushButton* btnRestart() const { return m_controls.btnRestart; }
+    QPushButton* btnCheckErrors() const { return m_controls.btnCheckErrors; }
+    CoordTable* GridInput() const { return m_controls.GridInput; }
+
+    void DrawBoard();
+
     int boardLevel() const override;
     const ImageList& boardImages() const override;
     Canvas& boardCanvas() override;
     Canvas& stripCanvas() override;
     LayoutDesign layoutDesign() const override;
     void applyLayout(const WindowLayout& layout) override;
+    // Both tables show two narrow columns, X and Y.
+    void setColumnWidths() final;
 
 protected:
     struct Controls {
@@ -55,9 +69,28 @@ protected:
     };
 
     explicit ExerciseWindow(MenuHost& host);
-    // Called once after setupUi: takes the window description's positions for the
-    // controls that follow the edges, and gives the controls their look.
+    // Called once after setupUi with the form the description made: takes the window
+    // description's positions for the controls that follow the edges, and gives the
+    // controls their look. btnReset is the picture-placement window's alone.
+    template <class Form> void attachControls(Form& form, QWidget* firstFocus, QPushButton* btnReset = nullptr)
+    {
+        Controls c;
+        c.Image = form.Image;
+        c.ImageR = form.ImageR;
+        c.Bevel1 = form.Bevel1;
+        c.lblX = form.lblX;
+        c.lblY = form.lblY;
+        c.btnRestart = form.btnRestart;
+        c.btnCheckErrors = form.btnCheckErrors;
+        c.btnReset = btnReset;
+        c.GridInput = form.GridInput;
+        c.firstFocus = firstFocus;
+        attachControls(c);
+    }
     void attachControls(const Controls& controls);
+
+    // The first rows of the table back to "0", "0" on white.
+    void resetRows(int rows);
 
     // The window's first display, before it reaches the screen.
     virtual void FormShow() = 0;

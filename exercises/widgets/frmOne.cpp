@@ -2,12 +2,12 @@
 #include "ui_frmOne.h"
 
 #include "coordtable.h"
+#include "criticalbox.h"
 #include "entrycheck.h"
 #include "entryplacement.h"
 #include "menuhost.h"
 #include "randomsource.h"
-
-#include <QMessageBox>
+#include "tablegrid.h"
 
 namespace frmOne
 {
@@ -15,51 +15,17 @@ BoardState boardState;
 
 namespace
 {
-ClockRandom clockRandom;
-RandomSource* currentRandom = nullptr;
-ErrorBoxHandler errorBoxHandler;
-
-// The table as the check sees it.
-class GridAnswers final : public AnswerSheet
-{
-public:
-    explicit GridAnswers(CoordTable& grid)
-        : m_grid(grid)
-    {
-    }
-    QString cellText(int column, int row) const override { return m_grid.CellText(column, row); }
-    void setCellColor(int column, int row, TColor color) override { m_grid.setCellColor(column, row, color); }
-
-private:
-    CoordTable& m_grid;
-};
+ReplaceableRandom random;
 }
 
 RandomSource& randomSource()
 {
-    return currentRandom ? *currentRandom : clockRandom;
+    return random.source();
 }
 
 void setRandomSource(RandomSource* source)
 {
-    currentRandom = source;
-}
-
-void setErrorBoxHandler(ErrorBoxHandler handler)
-{
-    errorBoxHandler = std::move(handler);
-}
-
-void showErrorBox(QWidget* owner, const QString& caption, const QString& text)
-{
-    if (errorBoxHandler) {
-        errorBoxHandler(owner, caption, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    random.replace(source);
 }
 }
 
@@ -70,21 +36,8 @@ TfOne::TfOne(MenuHost& host)
     , ui(std::make_unique<Ui::TfOne>())
 {
     ui->setupUi(this);
-    Controls c;
-    c.Image = ui->Image;
-    c.ImageR = ui->ImageR;
-    c.Bevel1 = ui->Bevel1;
-    c.lblX = ui->lblX;
-    c.lblY = ui->lblY;
-    c.btnRestart = ui->btnRestart;
-    c.btnCheckErrors = ui->btnCheckErrors;
-    c.GridInput = ui->GridInput;
-    c.firstFocus = ui->btnRestart;
-    attachControls(c);
+    attachControls(*ui, ui->btnRestart);
 
-    // Enter presses the button that holds the keyboard, as the space bar does.
-    ui->btnRestart->setAutoDefault(true);
-    ui->btnCheckErrors->setAutoDefault(true);
     connect(ui->btnRestart, &QPushButton::clicked, this, &TfOne::btnRestartClick);
     connect(ui->btnCheckErrors, &QPushButton::clicked, this, &TfOne::btnCheckErrorsClick);
     connect(ui->GridInput, &CoordTable::OnCellClick, this, &TfOne::GridInputCellClick);
@@ -93,59 +46,15 @@ TfOne::TfOne(MenuHost& host)
 
 TfOne::~TfOne() = default;
 
-ImageControl* TfOne::Image() const
-{
-    return ui->Image;
-}
-ImageControl* TfOne::ImageR() const
-{
-    return ui->ImageR;
-}
-QFrame* TfOne::Bevel1() const
-{
-    return ui->Bevel1;
-}
-QLabel* TfOne::lblX() const
-{
-    return ui->lblX;
-}
-QLabel* TfOne::lblY() const
-{
-    return ui->lblY;
-}
-QPushButton* TfOne::btnRestart() const
-{
-    return ui->btnRestart;
-}
-QPushButton* TfOne::btnCheckErrors() const
-{
-    return ui->btnCheckErrors;
-}
-CoordTable* TfOne::GridInput() const
-{
-    return ui->GridInput;
-}
-
 BoardState& TfOne::boardState()
 {
     return frmOne::boardState;
-}
-
-void TfOne::DrawBoard()
-{
-    drawBoard(*this);
 }
 
 // Step 9 of the board drawing: the task's pictures, after the axes and before the strip.
 void TfOne::placePictures()
 {
     placeAndDrawEntryPictures(frmOne::boardState, frmOne::randomSource(), boardCanvas(), boardImages());
-}
-
-void TfOne::setColumnWidths()
-{
-    ui->GridInput->setColumnWidth(0, 35);
-    ui->GridInput->setColumnWidth(1, 35);
 }
 
 void TfOne::FormShow()
@@ -158,13 +67,7 @@ void TfOne::FormShow()
 void TfOne::btnRestartClick()
 {
     DrawBoard();
-    CoordTable* grid = ui->GridInput;
-    for (int i = 0; i < frmOne::PictureCount; ++i) {
-        grid->setCellText(0, i, QStringLiteral("0"));
-        grid->setCellText(1, i, QStringLiteral("0"));
-        grid->setCellColor(0, i, colors::clWhite);
-        grid->setCellColor(1, i, colors::clWhite);
-    }
+    resetRows(frmOne::PictureCount);
 }
 
 // Colours every row and has the assistant say the verdict. A text that is no whole
@@ -174,7 +77,7 @@ void TfOne::btnCheckErrorsClick()
 {
     bool failed = false;
     try {
-        frmOne::GridAnswers answers(*ui->GridInput);
+        TableGrid answers(*ui->GridInput);
         const EntryCheckResult result = checkEntryAnswers(frmOne::boardState, answers);
         if (result.kind == EntryCheckResult::Kind::NotANumber)
             failed = true;
@@ -184,7 +87,7 @@ void TfOne::btnCheckErrorsClick()
         failed = true;
     }
     if (failed)
-        frmOne::showErrorBox(this, entryNotANumberCaption(), entryNotANumberText());
+        criticalbox::show(this, entryNotANumberCaption(), entryNotANumberText());
 }
 
 // Only the clicked cell turns white; the row's other cell keeps its verdict.

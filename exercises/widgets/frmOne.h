@@ -4,7 +4,6 @@
 #include "exercisewindow.h"
 
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 class RandomSource;
@@ -31,13 +30,6 @@ inline auto& Board = boardState.Board;
 // a scripted one in its place (nullptr brings the clock back).
 RandomSource& randomSource();
 void setRandomSource(RandomSource* source);
-
-// The check's error box, modal and owned by the window: the error icon and one OK
-// button. Every box goes through showErrorBox, so a test can answer it and see what
-// it said; an empty handler brings the real box back.
-using ErrorBoxHandler = std::function<void(QWidget* owner, const QString& caption, const QString& text)>;
-void setErrorBoxHandler(ErrorBoxHandler handler);
-void showErrorBox(QWidget* owner, const QString& caption, const QString& text);
 }
 
 // "Поставь координаты": the pictures stand on the board, the child types their
@@ -50,20 +42,8 @@ public:
     explicit TfOne(MenuHost& host);
     ~TfOne() override;
 
-    ImageControl* Image() const;
-    ImageControl* ImageR() const;
-    QFrame* Bevel1() const;
-    QLabel* lblX() const;
-    QLabel* lblY() const;
-    QPushButton* btnRestart() const;
-    QPushButton* btnCheckErrors() const;
-    CoordTable* GridInput() const;
-
-    void DrawBoard();
-
     BoardState& boardState() override;
     void placePictures() override;
-    void setColumnWidths() override;
 
 public Q_SLOTS:
     void btnRestartClick();

@@ -8,33 +8,33 @@
 #include "placementboard.h"
 #include "placementcheck.h"
 #include "placementtask.h"
+#include "randomsource.h"
+#include "tablegrid.h"
 
 namespace frmTwo
 {
 BoardState boardState;
 int SelectedPicture = 0;
 QImage SelectedBitmap;
+
+namespace
+{
+ReplaceableRandom random;
+}
+
+RandomSource& randomSource()
+{
+    return random.source();
+}
+
+void setRandomSource(RandomSource* source)
+{
+    random.replace(source);
+}
 }
 
 namespace
 {
-// The task logic's view of the window's coordinate table.
-class GridTable final : public PlacementTable
-{
-public:
-    explicit GridTable(CoordTable& grid)
-        : m_grid(grid)
-    {
-    }
-    QString cellText(int column, int row) const override { return m_grid.CellText(column, row); }
-    void setCellText(int column, int row, const QString& text) override { m_grid.setCellText(column, row, text); }
-    void setCellColor(int column, int row, TColor color) override { m_grid.setCellColor(column, row, color); }
-    bool findInColumn(int column, const QString& text) override { return m_grid.FindInColumn(column, text); }
-
-private:
-    CoordTable& m_grid;
-};
-
 placement::PressButton pressButton(Qt::MouseButton button)
 {
     switch (button) {
@@ -58,18 +58,7 @@ TfTwo::TfTwo(MenuHost& host)
 {
     ui->setupUi(this);
     ui->GridInput->setReadOnly(true);
-    Controls c;
-    c.Image = ui->Image;
-    c.ImageR = ui->ImageR;
-    c.Bevel1 = ui->Bevel1;
-    c.lblX = ui->lblX;
-    c.lblY = ui->lblY;
-    c.btnRestart = ui->btnRestart;
-    c.btnCheckErrors = ui->btnCheckErrors;
-    c.btnReset = ui->btnReset;
-    c.GridInput = ui->GridInput;
-    c.firstFocus = ui->GridInput;
-    attachControls(c);
+    attachControls(*ui, ui->GridInput, ui->btnReset);
 
     connect(ui->btnRestart, &QPushButton::clicked, this, &TfTwo::btnRestartClick);
     connect(ui->btnReset, &QPushButton::clicked, this, &TfTwo::btnResetClick);
@@ -81,51 +70,13 @@ TfTwo::TfTwo(MenuHost& host)
 
 TfTwo::~TfTwo() = default;
 
-ImageControl* TfTwo::Image() const
-{
-    return ui->Image;
-}
-ImageControl* TfTwo::ImageR() const
-{
-    return ui->ImageR;
-}
-QFrame* TfTwo::Bevel1() const
-{
-    return ui->Bevel1;
-}
-QLabel* TfTwo::lblX() const
-{
-    return ui->lblX;
-}
-QLabel* TfTwo::lblY() const
-{
-    return ui->lblY;
-}
-QPushButton* TfTwo::btnRestart() const
-{
-    return ui->btnRestart;
-}
-QPushButton* TfTwo::btnCheckErrors() const
-{
-    return ui->btnCheckErrors;
-}
 QPushButton* TfTwo::btnReset() const
 {
     return ui->btnReset;
 }
-CoordTable* TfTwo::GridInput() const
-{
-    return ui->GridInput;
-}
-
 BoardState& TfTwo::boardState()
 {
     return frmTwo::boardState;
-}
-
-void TfTwo::DrawBoard()
-{
-    drawBoard(*this);
 }
 
 bool TfTwo::IsPicturePlaced(int v) const
@@ -147,25 +98,21 @@ void TfTwo::FormShow()
 
 void TfTwo::btnRestartClick()
 {
-    GridTable table(*ui->GridInput);
-    clearTaskRows(table, frmTwo::PictureCount);
+    resetRows(frmTwo::PictureCount);
     DrawBoard();
-    writeTaskList(frmTwo::boardState, m_random, table);
-    ui->GridInput->setColumnWidth(0, 35);
-    ui->GridInput->setColumnWidth(1, 35);
+    TableGrid table(*ui->GridInput);
+    writeTaskList(frmTwo::boardState, frmTwo::randomSource(), table);
 }
 
 void TfTwo::btnResetClick()
 {
     frmTwo::boardState.clearBoard();
     DrawBoard();
-    ui->GridInput->setColumnWidth(0, 35);
-    ui->GridInput->setColumnWidth(1, 35);
 }
 
 void TfTwo::btnCheckErrorsClick()
 {
-    GridTable table(*ui->GridInput);
+    TableGrid table(*ui->GridInput);
     const PlacementCheckResult result = checkPlacement(frmTwo::boardState, table);
     host().AnnounceResult(result.success(), placementResultText(result));
 }

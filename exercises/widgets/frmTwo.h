@@ -2,11 +2,12 @@
 
 #include "boardstate.h"
 #include "exercisewindow.h"
-#include "randomsource.h"
 
 #include <QImage>
 #include <QPointer>
 #include <memory>
+
+class RandomSource;
 
 namespace Ui
 {
@@ -30,6 +31,11 @@ inline auto& Board = boardState.Board;
 // placing draws. Both outlive the windows; every new window empties the bitmap.
 extern int SelectedPicture;
 extern QImage SelectedBitmap;
+
+// The source the task list draws from: seeded from the clock, unless a test has put
+// a scripted one in its place (nullptr brings the clock back).
+RandomSource& randomSource();
+void setRandomSource(RandomSource* source);
 }
 
 // "Расставь картинки": the table lists a pair for each picture, the child puts the
@@ -42,17 +48,8 @@ public:
     explicit TfTwo(MenuHost& host);
     ~TfTwo() override;
 
-    ImageControl* Image() const;
-    ImageControl* ImageR() const;
-    QFrame* Bevel1() const;
-    QLabel* lblX() const;
-    QLabel* lblY() const;
-    QPushButton* btnRestart() const;
-    QPushButton* btnCheckErrors() const;
     QPushButton* btnReset() const;
-    CoordTable* GridInput() const;
 
-    void DrawBoard();
     // True when picture number v stands anywhere on the board.
     bool IsPicturePlaced(int v) const;
 
@@ -71,7 +68,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfTwo> ui;
-    ClockRandom m_random;
     // Whether the child has chosen a picture in this window; until then a left press
     // on the board places nothing.
     bool m_pictureChosen = false;

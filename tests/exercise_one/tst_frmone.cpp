@@ -1,4 +1,5 @@
 #include "coordtable.h"
+#include "criticalbox.h"
 #include "frmOne.h"
 #include "geometry.h"
 #include "imagecontrol.h"
@@ -152,7 +153,7 @@ void TestFrmOne::init()
 {
     host = std::make_unique<RecordingHost>();
     boxes.clear();
-    frmOne::setErrorBoxHandler([this](QWidget* owner, const QString& caption, const QString& text) {
+    criticalbox::setHandler([this](QWidget* owner, const QString& caption, const QString& text) {
         boxes.append({ owner, caption, text });
     });
 }
@@ -164,7 +165,7 @@ void TestFrmOne::cleanup()
     grid = nullptr;
     host.reset();
     frmOne::setRandomSource(nullptr);
-    frmOne::setErrorBoxHandler({});
+    criticalbox::setHandler({});
 }
 
 void TestFrmOne::open(int level, RandomSource* source)
@@ -538,7 +539,7 @@ void TestFrmOne::failingAnnouncementShowsTheBox()
 void TestFrmOne::realErrorBoxIsAnsweredWithOk()
 {
     open(1);
-    frmOne::setErrorBoxHandler({});
+    criticalbox::setHandler({});
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption;
     QString text;

@@ -2,6 +2,7 @@
 #include "coordtable.h"
 #include "frmTwo.h"
 #include "imagecontrol.h"
+#include "scriptedrandom.h"
 #include "tcolor.h"
 
 #include <QPushButton>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void showingMakesANewTask_data();
     void showingMakesANewTask();
     void realTasksNeverRepeatAPair();
+    void scriptedSourceWritesItsList();
     void stripPress_data();
     void stripPress();
     void choiceOutlivesTheWindow();
@@ -203,6 +205,33 @@ void TestFrmTwo::realTasksNeverRepeatAPair()
         }
         QCOMPARE(pairs.size(), 9);
     }
+}
+
+// A source put in place of the clock's writes exactly its list, and every new task
+// draws from it again: a seeded run replays the same tasks.
+void TestFrmTwo::scriptedSourceWritesItsList()
+{
+    // Row 0 takes 1 + draw; the later rows take the draws themselves. The fourth row's
+    // first pair (1, 2) repeats row 0 and is drawn again.
+    ScriptedRandom script({ 0, 1, 2, 3, 3, 3, 1, 2, 4, 4, 5, 5, /* the restart: */ 4, 4, 1, 1, 2, 2, 3, 3, 4, 4 });
+    frmTwo::setRandomSource(&script);
+    {
+        Round round(1);
+        QCOMPARE(round.rows(), 5);
+        QVector<Pair> pairs;
+        for (int row = 0; row < 5; ++row)
+            pairs.append(round.pair(row));
+        QCOMPARE(pairs, QVector<Pair>({ { 1, 2 }, { 2, 3 }, { 3, 3 }, { 4, 4 }, { 5, 5 } }));
+
+        round.click(round.window->btnRestart());
+        pairs.clear();
+        for (int row = 0; row < 5; ++row)
+            pairs.append(round.pair(row));
+        QCOMPARE(pairs, QVector<Pair>({ { 5, 5 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } }));
+    }
+    QVERIFY(!script.exhausted);
+    QCOMPARE(script.seeds, 4);
+    frmTwo::setRandomSource(nullptr);
 }
 
 void TestFrmTwo::stripPress_data()

@@ -56,7 +56,8 @@ constexpr int DefaultActions = 20000;
 // An action that takes this long has hung: a modal box nobody can dismiss, a loop.
 constexpr auto HangLimit = std::chrono::seconds(60);
 
-// The pictures of the coordinate-entry task, drawn from the run's seed.
+// The pictures of the coordinate-entry task and the list of the placement task, each
+// drawn from the run's seed.
 class SeededTasks final : public RandomSource
 {
 public:
@@ -189,6 +190,7 @@ public:
         , m_damaged(damaged)
         , m_engine(seed)
         , m_tasks(seed ^ 0x5a5a5a5au)
+        , m_placementTasks(seed ^ 0x3c3c3c3cu)
         , m_animations(seed ^ 0xa5a5a5a5u)
         , m_watchdog(seed)
     {
@@ -198,8 +200,13 @@ public:
         m_answer.setInterval(0);
         connect(&m_answer, &QTimer::timeout, this, &Monkey::answerModal);
         frmOne::setRandomSource(&m_tasks);
+        frmTwo::setRandomSource(&m_placementTasks);
     }
-    ~Monkey() override { frmOne::setRandomSource(nullptr); }
+    ~Monkey() override
+    {
+        frmOne::setRandomSource(nullptr);
+        frmTwo::setRandomSource(nullptr);
+    }
 
     // Runs the game, starting it anew after each "Выход", until the actions are done.
     void run()
@@ -883,6 +890,7 @@ private:
     qint64 m_picturesChecked = 0;
     std::mt19937 m_engine;
     SeededTasks m_tasks;
+    SeededTasks m_placementTasks;
     SeededAnimations m_animations;
     Watchdog m_watchdog;
     QTimer m_tick;
