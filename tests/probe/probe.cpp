@@ -7,12 +7,15 @@
 //                              "<caption>: <text>" instead of waiting for OK.
 #include "errorbox.h"
 #include "firstpaint.h"
+#include "platformchoice.h"
 #include "startup.h"
 
 #include <QFile>
 
 int main(int argc, char* argv[])
 {
+    // The same platform as the game's on a Wayland session.
+    platformchoice::choosePlatform(argc, argv);
     RunHooks hooks;
     hooks.beforeWindows = [] {
         const QString log = qEnvironmentVariable("KLETOMIR_ERRORBOX_LOG");
