@@ -8,9 +8,6 @@
 namespace
 {
 
-// More waiting animations than this are dropped: a caller in a loop must not
-// make the queue grow without end.
-constexpr int MaxQueued = 16;
 // The size the balloon assumes for a character that is not loaded.
 constexpr int DefaultSide = 128;
 
@@ -28,6 +25,7 @@ Assistant::Assistant(QObject* parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_clock.start();
     connect(&m_timer, &QTimer::timeout, this, &Assistant::advance);
 }
 
@@ -41,7 +39,8 @@ bool Assistant::setActorLibrary(const QString& path, QString* error)
 {
     auto actor = std::make_unique<Actor>();
     const actorfile::Status status = actorfile::read(path, actor.get());
-    stop();
+    m_scheduler.setActor(nullptr);
+    m_timer.stop();
     m_window->hide();
     m_visible = false;
     m_masks.clear();
@@ -55,6 +54,7 @@ bool Assistant::setActorLibrary(const QString& path, QString* error)
         return false;
     }
     m_actor = std::move(actor);
+    m_scheduler.setActor(m_actor.get());
     m_libraryPath = path;
     m_window->setFixedSize(m_actor->width, m_actor->height);
     return true;
@@ -65,23 +65,13 @@ void Assistant::setVisible(bool visible)
     if (visible == m_visible || (visible && !m_actor))
         return;
     m_visible = visible;
-    m_queue.clear();
     if (visible) {
         m_window->move(m_stageLeft, m_stageTop);
-        const bool animate = !m_fastShowHide && m_actor->showAnimation >= 0;
-        if (animate)
-            start(m_actor->showAnimation, Phase::Showing);
-        else
-            startIdle();
+        apply(m_scheduler.show(m_clock.elapsed(), !m_fastShowHide));
         m_window->show();
         return;
     }
-    if (!m_fastShowHide && m_actor->hideAnimation >= 0 && m_window->isVisible()) {
-        start(m_actor->hideAnimation, Phase::Hiding);
-        return;
-    }
-    stop();
-    m_window->hide();
+    apply(m_scheduler.hide(m_clock.elapsed(), !m_fastShowHide && m_window->isVisible()));
 }
 
 void Assistant::moveStage(int left, int top)
@@ -104,7 +94,7 @@ QRect Assistant::stageRect() const
 
 void Assistant::Play(int kind)
 {
-    if (!m_visible || !m_actor || kind <= 0 || m_phase == Phase::Hiding)
+    if (!m_visible || !m_actor || kind <= 0 || m_scheduler.phase() == AnimationScheduler::Phase::Hiding)
         return;
     QList<int> candidates;
     for (int i = 0; i < m_actor->animations.size(); ++i) {
@@ -115,11 +105,7 @@ void Assistant::Play(int kind)
         return;
     const int pick
         = std::clamp(m_random->random(static_cast<int>(candidates.size())), 0, static_cast<int>(candidates.size()) - 1);
-    const int animation = candidates[pick];
-    if (m_phase == Phase::Idle || m_phase == Phase::None)
-        start(animation, Phase::Playing);
-    else if (m_queue.size() < MaxQueued)
-        m_queue.append(animation);
+    apply(m_scheduler.play(candidates[pick], m_clock.elapsed()));
 }
 
 void Assistant::MessageDlg(const QString& text)
@@ -162,62 +148,39 @@ void Assistant::setMessageHook(MessageHook hook)
     messageHook() = std::move(hook);
 }
 
-void Assistant::start(int animation, Phase phase)
-{
-    m_phase = phase;
-    m_current = animation;
-    m_step = 0;
-    const ActorAnimation& a = m_actor->animations[animation];
-    Q_EMIT animationStarted(a.name, a.kind);
-    showStep();
-}
-
-void Assistant::startIdle()
-{
-    if (m_actor->idleAnimation >= 0) {
-        start(m_actor->idleAnimation, Phase::Idle);
-        return;
-    }
-    // Without an idle animation the character rests on the last frame shown,
-    // or on the first frame of the library.
-    m_timer.stop();
-    m_phase = Phase::Idle;
-    m_current = -1;
-    if (m_shownFrame < 0)
-        showFrame(0);
-}
-
-void Assistant::showStep()
-{
-    const ActorStep& step = m_actor->animations[m_current].steps[m_step];
-    showFrame(step.frame);
-    m_timer.start(step.durationMs);
-}
-
 void Assistant::advance()
 {
-    if (!m_actor || m_current < 0)
-        return;
-    ++m_step;
-    if (m_step < m_actor->animations[m_current].steps.size()) {
-        showStep();
-        return;
-    }
-    finishAnimation();
+    apply(m_scheduler.advance(m_clock.elapsed()));
 }
 
-void Assistant::finishAnimation()
+void Assistant::apply(const AnimationScheduler::Changes& changes)
 {
-    if (m_phase == Phase::Hiding) {
-        stop();
+    const QPointer<Assistant> self(this);
+    const Actor* actor = m_actor.get();
+    for (int index : changes.started) {
+        const ActorAnimation& a = actor->animations[index];
+        Q_EMIT animationStarted(a.name, a.kind);
+        // A listener may have replaced the character, or dropped the component.
+        if (!self || m_actor.get() != actor)
+            return;
+    }
+    if (changes.hidden) {
+        m_timer.stop();
         m_window->hide();
         return;
     }
-    if (!m_queue.isEmpty()) {
-        start(m_queue.takeFirst(), Phase::Playing);
-        return;
-    }
-    startIdle();
+    const int frame = m_scheduler.frame();
+    if (frame >= 0)
+        showFrame(frame);
+    else if (m_shownFrame < 0 && m_scheduler.phase() == AnimationScheduler::Phase::Idle)
+        showFrame(0); // resting with no idle animation and nothing shown yet: the library's first frame
+    // The next frame is due at a time counted from its animation's start, so
+    // the time spent decoding and showing this one is not added to it.
+    const qint64 due = m_scheduler.due();
+    if (due < 0)
+        m_timer.stop();
+    else
+        m_timer.start(static_cast<int>(std::clamp<qint64>(due - m_clock.elapsed(), 0, actorfile::MaxStepMs)));
 }
 
 void Assistant::showFrame(int frame)
@@ -233,7 +196,7 @@ void Assistant::showFrame(int frame)
         // picture shown before it in place.
         if (image.isNull())
             return;
-        if (m_phase == Phase::Idle)
+        if (m_scheduler.phase() == AnimationScheduler::Phase::Idle)
             m_idleFrames.insert(frame, image);
     }
     auto mask = m_masks.find(frame);
@@ -241,12 +204,4 @@ void Assistant::showFrame(int frame)
         mask = m_masks.insert(frame, QRegion(QBitmap::fromImage(image.createAlphaMask())));
     m_window->setFrame(image, *mask);
     m_shownFrame = frame;
-}
-
-void Assistant::stop()
-{
-    m_timer.stop();
-    m_queue.clear();
-    m_phase = Phase::None;
-    m_current = -1;
 }

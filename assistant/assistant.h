@@ -2,7 +2,9 @@
 
 #include "actorfile.h"
 #include "animationrandom.h"
+#include "animationscheduler.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -74,8 +76,8 @@ public:
     // The character's window; it exists whether or not it is shown.
     CharacterWindow* characterWindow() const { return m_window.get(); }
     // Index of the animation playing now, or -1; and how many wait after it.
-    int currentAnimation() const { return m_current; }
-    int queuedAnimations() const { return static_cast<int>(m_queue.size()); }
+    int currentAnimation() const { return m_scheduler.currentAnimation(); }
+    int queuedAnimations() const { return m_scheduler.queued(); }
 
     // The source of the random choice among a kind's animations; not owned.
     // Null restores the system's generator.
@@ -93,15 +95,10 @@ Q_SIGNALS:
     void balloonOpened(Balloon* balloon);
 
 private:
-    enum class Phase { None, Showing, Playing, Idle, Hiding };
-
-    void start(int animation, Phase phase);
-    void startIdle();
     void advance();
-    void finishAnimation();
-    void showStep();
+    // Emits the animations begun, shows the frame due and sets the timer for the next.
+    void apply(const AnimationScheduler::Changes& changes);
     void showFrame(int frame);
-    void stop();
 
     std::unique_ptr<Actor> m_actor;
     std::unique_ptr<CharacterWindow> m_window;
@@ -113,11 +110,9 @@ private:
 
     SystemAnimationRandom m_systemRandom;
     AnimationRandom* m_random = &m_systemRandom;
+    AnimationScheduler m_scheduler;
+    QElapsedTimer m_clock;
     QTimer m_timer;
-    QList<int> m_queue;
-    Phase m_phase = Phase::None;
-    int m_current = -1;
-    int m_step = 0;
     int m_shownFrame = -1;
     QHash<int, QRegion> m_masks;
     QHash<int, QImage> m_idleFrames;

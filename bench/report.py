@@ -102,6 +102,8 @@ def run_benchmarks(build, repetitions):
             # A benchmark run once has no aggregates; every other one reports its median.
             if aggregate == "median" or (aggregate is None and name not in medians):
                 medians[name] = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+                if "fps" in b:
+                    medians[name + ":fps"] = b["fps"]
         if firsts:
             for name, values in first_openings(program, env, repetitions - 1).items():
                 firsts.setdefault(name, []).extend(values)
@@ -110,7 +112,8 @@ def run_benchmarks(build, repetitions):
                 spread[name] = f"{len(values)} processes, {min(values):.1f} .. {max(values):.1f} ms"
         for name in order:
             value = f"{medians[name]:9.3f} ms" if name in medians else "        -   "
-            print(f"  {name:<48} {value}  {spread.get(name, 'run once')}")
+            fps = f", {medians[name + ':fps']:.3f} frames/s" if name + ":fps" in medians else ""
+            print(f"  {name:<48} {value}  {spread.get(name, 'run once')}{fps}")
     shutil.rmtree(runtime, ignore_errors=True)
     return medians
 
@@ -140,6 +143,9 @@ def main():
         value = medians.get(name)
         shown = f"{value:.3f} ms" if value is not None else "not measured"
         rows.append((what, shown, f"< {goal:g} ms" if goal else "", verdict(value, goal)))
+    fps = medians.get("Animation/3s_at_15fps:fps")
+    rows.append(("frog animation of 3 s at 15 frames/s", f"{fps:.3f} frames/s" if fps is not None else "not measured",
+                 "15.0 +- 0.1", "" if fps is None else ("met" if abs(fps - 15.0) <= 0.1 else "MISSED")))
     for platform, figures in starts.items():
         game, bare = figures["game"], figures["bare"]
         ratio = game[0] / bare[0]
