@@ -1,4 +1,4 @@
-#include "../common/boardfixture.h"
+#include "boardfixture.h"
 #include "entryplacement.h"
 #include "scriptedrandom.h"
 

@@ -1,7 +1,7 @@
-#include "../common/boardfixture.h"
-#include "../exercise_one/scriptedrandom.h"
+#include "boardfixture.h"
 #include "fakeplacementtable.h"
 #include "placementtask.h"
+#include "scriptedrandom.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "../common/boardfixture.h"
+#include "boardfixture.h"
 #include "canvas.h"
 #include "placementboard.h"
 

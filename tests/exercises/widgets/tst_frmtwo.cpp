@@ -1,5 +1,5 @@
-#include "../exercise_frames/fakemenuhost.h"
 #include "coordtable.h"
+#include "fakemenuhost.h"
 #include "frmTwo.h"
 #include "imagecontrol.h"
 #include "scriptedrandom.h"
