@@ -21,6 +21,8 @@ void show(QWidget* owner, const QString& caption, const QString& text)
         return;
     }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    // Texts may name paths from outside (a working folder's name): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();

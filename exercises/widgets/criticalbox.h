@@ -7,7 +7,7 @@
 class QWidget;
 
 // The game's error box: modal over its owner, the error icon, the caption, the text
-// and one OK button that Enter and Escape both press. Every error box of the game
+// as plain text and one OK button that Enter and Escape both press. Every error box of the game
 // goes through show, so that a test can answer it and see what it said.
 namespace criticalbox
 {

@@ -154,25 +154,34 @@ private Q_SLOTS:
         QCOMPARE(menu->Level, 1);
     }
 
+    // The real box, started from a folder whose name looks like markup: the path is
+    // shown as it is, in plain text.
     void realErrorBoxIsAnsweredWithEnter()
     {
+        const QString folder = m_dir.path() + u"/x<font size=7 color=red>ОПАСНО"_qs;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir::setCurrent(folder));
         errorbox::setHandler({});
         QString seenTitle, seenText;
+        Qt::TextFormat format = Qt::AutoText;
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             seenTitle = box->windowTitle();
             seenText = box->text();
+            format = box->textFormat();
             QCOMPARE(box->icon(), QMessageBox::Critical);
             QCOMPARE(box->buttons().size(), 1);
             QTest::keyClick(box, Qt::Key_Return);
         });
-        auto menu = startWith(nullptr);
+        auto menu = std::make_unique<TfMain>();
         errorbox::setHandler([this](const QString& caption, const QString& text) {
             m_boxes.append({ caption, text });
         });
+        QVERIFY(QDir::setCurrent(m_dir.path()));
         QCOMPARE(seenTitle, u"Клетомир"_qs);
-        QVERIFY(seenText.startsWith(u"Cannot open file"_qs));
+        QCOMPARE(seenText, u"Cannot open file \"%1/bg.dat\". No such file or directory."_qs.arg(folder));
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void whiteIsSeeThrough()

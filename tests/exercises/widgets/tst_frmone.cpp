@@ -545,6 +545,7 @@ void TestFrmOne::realErrorBoxIsAnsweredWithOk()
     QString text;
     QWidget* owner = nullptr;
     int buttons = 0;
+    Qt::TextFormat format = Qt::AutoText;
     // Answered from the box's own event loop, once it is there.
     std::function<void()> answer = [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -557,6 +558,7 @@ void TestFrmOne::realErrorBoxIsAnsweredWithOk()
         text = box->text();
         owner = box->parentWidget();
         buttons = int(box->buttons().size());
+        format = box->textFormat();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     };
     QTimer::singleShot(0, this, answer);
@@ -567,6 +569,7 @@ void TestFrmOne::realErrorBoxIsAnsweredWithOk()
     QCOMPARE(text, u"Заполни все поля целыми числами - координатами."_qs);
     QCOMPARE(owner, window);
     QCOMPARE(buttons, 1);
+    QCOMPARE(format, Qt::PlainText);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
