@@ -1,6 +1,7 @@
 #include "bitmapfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 
@@ -35,6 +36,43 @@ quint16 le16(const QByteArray& b, int at)
 Result failure(const QString& message)
 {
     return Result { QImage(), message };
+}
+
+QString withoutPeriod(QString reason)
+{
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
+}
+
+QString systemReason(int errorNumber)
+{
+    return withoutPeriod(QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+QString cannotOpenMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, withoutPeriod(reason));
+}
+
+QString notRegularMessage(const QString& path)
+{
+    return cannotOpenMessage(path, QStringLiteral("It is not a regular file"));
+}
+
+// Reads up to count bytes, fewer only at the end of the file or on an error.
+QByteArray readUpTo(QFile& file, qint64 count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < count) {
+        const qint64 n = file.read(bytes.data() + got, count - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
 // Checks the headers of an uncompressed or bit-field bitmap against the
@@ -98,10 +136,7 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
 
 QString cannotOpenMessage(const QString& path, int errorNumber)
 {
-    QString reason = QString::fromLocal8Bit(std::strerror(errorNumber));
-    if (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+    return cannotOpenMessage(path, systemReason(errorNumber));
 }
 
 Result decode(const QByteArray& bytes)
@@ -131,59 +166,102 @@ Result decode(const QByteArray& bytes)
             message = QStringLiteral("Bitmap image is not valid");
         return failure(message);
     }
+    // A palette shorter than the pixel depth allows leaves some pixel values
+    // without a colour; those are drawn black rather than read past the palette.
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
+        || image.format() == QImage::Format_MonoLSB) {
+        const int entries = 1 << image.depth();
+        if (image.colorCount() < entries) {
+            QList<QRgb> colours = image.colorTable();
+            colours.resize(entries, qRgb(0, 0, 0));
+            image.setColorTable(colours);
+        }
+    }
     return Result { image, QString() };
 }
 
 Result read(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failure(cannotOpenMessage(path, errno));
-
+    // The kind of file is checked before opening it: opening a FIFO waits for a
+    // writer, and a device may never end. stat() follows symbolic links.
     struct stat info {
     };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : (errno ? errno : EINVAL);
-        ::close(fd);
-        return failure(cannotOpenMessage(path, error));
-    }
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) != 0)
+        return failure(cannotOpenMessage(path, errno));
+    if (S_ISDIR(info.st_mode))
+        return failure(cannotOpenMessage(path, EISDIR));
+    if (!S_ISREG(info.st_mode))
+        return failure(notRegularMessage(path));
 
+    // Opened without blocking all the same, in case the name was replaced in the
+    // meantime, and checked again on what was opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failure(cannotOpenMessage(path, errno));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failure(cannotOpenMessage(path, file.errorString()));
+    }
+    struct stat opened {
+    };
+    if (::fstat(fd, &opened) != 0)
+        return failure(cannotOpenMessage(path, errno));
+    if (!S_ISREG(opened.st_mode))
+        return failure(S_ISDIR(opened.st_mode) ? cannotOpenMessage(path, EISDIR) : notRegularMessage(path));
+
+    const qint64 size = opened.st_size;
     // The largest file a picture within the limits can need, with room for
     // headers and palettes; anything longer is read only that far.
     constexpr qint64 MaxFileSize = MaxPixels * 4 + 64 * 1024;
-    const qint64 wanted = qMin<qint64>(info.st_size, MaxFileSize);
+    const qint64 wanted = qMin<qint64>(size, MaxFileSize);
     // The headers are read first: a file whose headers announce a picture
     // beyond the limits is refused before any memory is taken for its body.
-    QByteArray bytes;
-    bytes.resize(qMin(wanted, HeaderFieldsSize));
-    qint64 got = 0;
-    while (got < wanted) {
-        if (got == bytes.size()) {
-            if (bytes.startsWith("BM")) {
-                const QString problem = checkHeaders(bytes, info.st_size);
-                if (!problem.isEmpty()) {
-                    ::close(fd);
-                    return failure(problem);
-                }
-            }
-            bytes.resize(wanted);
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return failure(cannotOpenMessage(path, error));
-        }
-        if (n == 0)
-            break;
-        got += n;
+    QByteArray bytes = readUpTo(file, qMin(wanted, HeaderFieldsSize));
+    if (file.error() != QFileDevice::NoError)
+        return failure(cannotOpenMessage(path, file.errorString()));
+    if (bytes.size() == HeaderFieldsSize && bytes.startsWith("BM")) {
+        const QString problem = checkHeaders(bytes, size);
+        if (!problem.isEmpty())
+            return failure(problem);
     }
-    ::close(fd);
-    bytes.truncate(got);
+    if (bytes.size() < wanted) {
+        bytes += readUpTo(file, wanted - bytes.size());
+        if (file.error() != QFileDevice::NoError)
+            return failure(cannotOpenMessage(path, file.errorString()));
+    }
     return decode(bytes);
+}
+
+QString workingFolder(QString* error)
+{
+    QByteArray buffer(4096, Qt::Uninitialized);
+    while (::getcwd(buffer.data(), size_t(buffer.size())) == nullptr) {
+        if (errno == ERANGE && buffer.size() < (1 << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (error)
+            *error = errno == ENOENT ? QStringLiteral("no longer exists") : systemReason(errno);
+        return QString();
+    }
+    // Linux marks a folder outside the process's root as "(unreachable)/...".
+    if (buffer[0] != '/') {
+        if (error)
+            *error = QStringLiteral("cannot be reached");
+        return QString();
+    }
+    return QFile::decodeName(buffer.constData());
+}
+
+Result readInWorkingFolder(const QString& name)
+{
+    QString why;
+    const QString folder = workingFolder(&why);
+    if (folder.isEmpty())
+        return failure(QStringLiteral("Cannot open file \"%1\". The working folder %2").arg(name, why));
+    return read(QDir(folder).filePath(name));
 }
 
 }

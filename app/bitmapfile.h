@@ -26,12 +26,22 @@ struct Result {
 // an empty picture.
 Result decode(const QByteArray& bytes);
 
-// Reads and decodes the file at path. When it cannot be opened the message is
-// "Cannot open file "<path>". <the system's reason>", the reason without its
-// final period.
+// Reads and decodes the file at path. Only a regular file is opened (a FIFO or
+// a device could block or never end); anything else is refused before opening.
+// A failure to open or read is "Cannot open file "<path>". <reason>", where the
+// reason is the system's text for the error met (without its final period) or
+// "It is not a regular file".
 Result read(const QString& path);
 
 // The message of a failed open, for the file at path and the error number.
 QString cannotOpenMessage(const QString& path, int errorNumber);
+
+// The working folder the process really has, or an empty string with the
+// reason in *error when it has none (the folder was deleted or cannot be reached).
+QString workingFolder(QString* error);
+
+// Reads the file name in the process's working folder; with no working folder
+// the message is "Cannot open file "<name>". The working folder <reason>".
+Result readInWorkingFolder(const QString& name);
 
 }

@@ -11,7 +11,6 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -132,8 +131,7 @@ void TfMain::FormCreate()
         Level = 1;
 
         // Read from the working directory, not from the executable's.
-        const QString path = QDir::currentPath() + QStringLiteral("/bg.dat");
-        bitmapfile::Result picture = bitmapfile::read(path);
+        bitmapfile::Result picture = bitmapfile::readInWorkingFolder(QStringLiteral("bg.dat"));
         if (!picture.ok())
             throw CreateFailure { picture.error };
         m_background = picture.image;

@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -108,13 +111,120 @@ private Q_SLOTS:
         QCOMPARE(r.image.size(), QSize(8, 4));
     }
 
+    // Pixel values beyond a short palette come out black, never read past the palette.
+    void shortPaletteIsFilledWithBlack()
+    {
+        // 4 x 1 at 8 bits with a palette of two colours, pixels 0, 1, 5 and 255.
+        QByteArray bytes(54, '\0');
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        put32(bytes, 10, 54 + 8);
+        put32(bytes, 14, 40);
+        put32(bytes, 18, 4);
+        put32(bytes, 22, 1);
+        bytes[26] = 1;
+        bytes[28] = 8;
+        put32(bytes, 46, 2);
+        bytes += QByteArray("\x10\x20\x30\x00\x40\x50\x60\x00", 8);
+        bytes += QByteArray("\x00\x01\x05\xff", 4);
+        put32(bytes, 2, quint32(bytes.size()));
+        QTest::failOnWarning(QRegularExpression(u"color table index"_qs));
+        const bitmapfile::Result r = bitmapfile::decode(bytes);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.image.size(), QSize(4, 1));
+        QCOMPARE(r.image.pixel(0, 0), qRgb(0x30, 0x20, 0x10));
+        QCOMPARE(r.image.pixel(1, 0), qRgb(0x60, 0x50, 0x40));
+        QCOMPARE(r.image.pixel(2, 0), qRgb(0, 0, 0));
+        QCOMPARE(r.image.pixel(3, 0), qRgb(0, 0, 0));
+        QCOMPARE(r.image.convertToFormat(QImage::Format_RGB32).pixel(3, 0), qRgb(0, 0, 0));
+    }
+
+    // Every refusal names the file and the true reason, whatever was left in errno
+    // before; nothing but a regular file is opened (a FIFO without a writer would
+    // block the start for ever).
+    void cannotOpenNamesPathAndReason_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << u"missing"_qs << u"No such file or directory"_qs;
+        QTest::newRow("folder") << u"folder"_qs << u"Is a directory"_qs;
+        QTest::newRow("link to a folder") << u"link to folder"_qs << u"Is a directory"_qs;
+        QTest::newRow("FIFO without a writer") << u"fifo"_qs << u"It is not a regular file"_qs;
+        QTest::newRow("link to /dev/zero") << u"/dev/zero"_qs << u"It is not a regular file"_qs;
+        QTest::newRow("link to /dev/null") << u"/dev/null"_qs << u"It is not a regular file"_qs;
+        QTest::newRow("dangling link") << u"dangling"_qs << u"No such file or directory"_qs;
+        QTest::newRow("link loop") << u"loop"_qs << u"Too many levels of symbolic links"_qs;
+        QTest::newRow("under a file") << u"under a file"_qs << u"Not a directory"_qs;
+    }
+
     void cannotOpenNamesPathAndReason()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString path = dir.path() + u"/bg.dat"_qs;
-        QCOMPARE(bitmapfile::read(path).error, u"Cannot open file \"%1\". No such file or directory"_qs.arg(path));
-        QVERIFY(QDir(dir.path()).mkdir(u"bg.dat"_qs));
-        QCOMPARE(bitmapfile::read(path).error, u"Cannot open file \"%1\". Is a directory"_qs.arg(path));
+        QVERIFY(dir.isValid());
+        QString path = dir.path() + u"/bg.dat"_qs;
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir(u"bg.dat"_qs));
+        else if (kind == u"link to folder")
+            QVERIFY(QFile::link(dir.path(), path));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind.startsWith(u'/'))
+            QVERIFY(QFile::link(kind, path));
+        else if (kind == u"dangling")
+            QVERIFY(QFile::link(dir.path() + u"/nowhere"_qs, path));
+        else if (kind == u"loop")
+            QVERIFY(QFile::link(path, path));
+        else if (kind == u"under a file") {
+            QFile plain(path);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.close();
+            path += u"/bg.dat"_qs;
+        }
+        errno = ENOENT; // what an earlier call might have left
+        const bitmapfile::Result r = bitmapfile::read(path);
+        QCOMPARE(r.error, u"Cannot open file \"%1\". %2"_qs.arg(path, reason));
+        QVERIFY(r.image.isNull());
+    }
+
+    void readsInTheWorkingFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = QDir(dir.path()).canonicalPath();
+        QFile file(folder + u"/bg.dat"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bmpOf(sample(4, 3)));
+        file.close();
+        const QString start = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        const bitmapfile::Result here = bitmapfile::readInWorkingFolder(u"bg.dat"_qs);
+        QVERIFY(QDir::setCurrent(u"/"_qs));
+        const bitmapfile::Result atRoot = bitmapfile::readInWorkingFolder(u"no-such-file.dat"_qs);
+        QVERIFY(QDir::setCurrent(start));
+        QVERIFY2(here.ok(), qPrintable(here.error));
+        QCOMPARE(here.image.size(), QSize(4, 3));
+        QCOMPARE(atRoot.error, u"Cannot open file \"/no-such-file.dat\". No such file or directory"_qs);
+    }
+
+    // A deleted working folder is said to be gone; no file of another folder is read instead.
+    void workingFolderDeleted()
+    {
+        const QString start = QDir::currentPath();
+        {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            QVERIFY(QDir::setCurrent(dir.path()));
+        }
+        QString why;
+        const QString folder = bitmapfile::workingFolder(&why);
+        const bitmapfile::Result r = bitmapfile::readInWorkingFolder(u"bg.dat"_qs);
+        QVERIFY(QDir::setCurrent(start));
+        QCOMPARE(folder, QString());
+        QCOMPARE(why, u"no longer exists"_qs);
+        QCOMPARE(r.error, u"Cannot open file \"bg.dat\". The working folder no longer exists"_qs);
     }
 };
 

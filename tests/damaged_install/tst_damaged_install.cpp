@@ -1,5 +1,6 @@
-// The game as an unlucky family might find it: bg.dat or rana.aal missing, empty,
-// cut short, of another kind, absurdly large, a folder, or unreadable. The real
+// The game as an unlucky family (or a hostile file) might find it: bg.dat or
+// rana.aal missing, empty, cut short, of another kind, absurdly large, a folder,
+// unreadable, a FIFO, a link to a device; the working folder deleted or the root. The real
 // executable is started for each; it must say what is wrong in its error box,
 // paint its menu and end normally, with its memory bounded. The same damage is
 // then given to a menu built here, which must still open and close both exercises.
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -41,6 +44,9 @@ enum class Damage {
     HugeFrame,
     Directory,
     Unreadable,
+    Fifo,
+    LinkToZero,
+    LinkToNull,
 };
 
 QByteArray readAll(const QString& path)
@@ -169,6 +175,13 @@ bool damage(Target target, Damage kind, const QString& path, const QByteArray& i
         if (!writeFile(path, intact) || !QFile::setPermissions(path, QFileDevice::WriteOwner))
             return false;
         return true;
+    case Damage::Fifo:
+        // No writer ever comes: opening it for reading would wait for ever.
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    case Damage::LinkToZero:
+        return QFile::link(u"/dev/zero"_qs, path);
+    case Damage::LinkToNull:
+        return QFile::link(u"/dev/null"_qs, path);
     }
     return false;
 }
@@ -194,6 +207,10 @@ QString rowMessage(Target target, Damage kind, const QString& path)
             return u"Cannot open file \"%1\". Is a directory."_qs.arg(path);
         case Damage::Unreadable:
             return u"Cannot open file \"%1\". Permission denied."_qs.arg(path);
+        case Damage::Fifo:
+        case Damage::LinkToZero:
+        case Damage::LinkToNull:
+            return u"Cannot open file \"%1\". It is not a regular file."_qs.arg(path);
         case Damage::TooShort:
             return u"Stream read error."_qs;
         case Damage::Truncated:
@@ -218,6 +235,15 @@ QString rowMessage(Target target, Damage kind, const QString& path)
     default:
         return path + u"\nFile is not a valid actor library."_qs;
     }
+}
+
+// Gives back the owner's read permission taken by the Unreadable damage. Only a
+// plain file is touched: chmod follows links, and a link may lead to /dev/zero.
+void restoreReading(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink())
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 qint64 peakChildKiB()
@@ -248,10 +274,12 @@ class TestDamagedInstall : public QObject
         QString stderrText;
     };
 
-    // Starts the game from workDir and waits for it to paint its menu and quit.
-    Run runGame(const QString& program, const QString& workDir)
+    // Starts the game from workDir and waits for it to paint its menu and quit. Its
+    // error boxes go to logFile, by default errors.log beside workDir.
+    Run runGame(
+        const QString& program, const QString& workDir, const QStringList& arguments = {}, const QString& logFile = {})
     {
-        const QString log = workDir + u"/../errors.log"_qs;
+        const QString log = logFile.isEmpty() ? workDir + u"/../errors.log"_qs : logFile;
         QFile::remove(log);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"KLETOMIR_FIRST_PAINT"_qs, u"1"_qs);
@@ -259,7 +287,7 @@ class TestDamagedInstall : public QObject
         QProcess game;
         game.setProcessEnvironment(env);
         game.setWorkingDirectory(workDir);
-        game.start(program, {});
+        game.start(program, arguments);
         Run run;
         if (!game.waitForStarted(30000))
             return run;
@@ -296,6 +324,9 @@ class TestDamagedInstall : public QObject
             { "bg.dat of 10000 x 10000 at full length", Target::Background, Damage::HugeSparse },
             { "bg.dat is a folder", Target::Background, Damage::Directory },
             { "bg.dat without read permission", Target::Background, Damage::Unreadable },
+            { "bg.dat is a FIFO without a writer", Target::Background, Damage::Fifo },
+            { "bg.dat links to /dev/zero", Target::Background, Damage::LinkToZero },
+            { "bg.dat links to /dev/null", Target::Background, Damage::LinkToNull },
             { "rana.aal missing", Target::Library, Damage::Missing },
             { "rana.aal empty", Target::Library, Damage::Empty },
             { "rana.aal shorter than its header", Target::Library, Damage::TooShort },
@@ -306,6 +337,8 @@ class TestDamagedInstall : public QObject
             { "rana.aal frame claiming 10000 x 10000", Target::Library, Damage::HugeFrame },
             { "rana.aal is a folder", Target::Library, Damage::Directory },
             { "rana.aal without read permission", Target::Library, Damage::Unreadable },
+            { "rana.aal is a FIFO without a writer", Target::Library, Damage::Fifo },
+            { "rana.aal links to /dev/zero", Target::Library, Damage::LinkToZero },
         };
         for (const auto& row : rows)
             QTest::newRow(row.tag) << row.target << row.kind;
@@ -370,7 +403,7 @@ private Q_SLOTS:
         }
 
         const Run run = runGame(program, work);
-        QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        restoreReading(damaged);
         QVERIFY2(!run.crashed, qPrintable(run.stderrText));
         QVERIFY2(run.exitCode == 0, qPrintable(run.stderrText));
         QVERIFY2(run.stderrText.contains(u"first-paint "_qs),
@@ -398,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString work = QDir(dir.path()).canonicalPath();
         const QString library = QCoreApplication::applicationDirPath() + u"/rana.aal"_qs;
-        QFile::setPermissions(library, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        restoreReading(library);
         QDir(library).removeRecursively();
         QFile::remove(library);
 
@@ -417,7 +450,7 @@ private Q_SLOTS:
         m_boxes.clear();
         auto menu = std::make_unique<TfMain>();
         QVERIFY(QDir::setCurrent(startDir));
-        QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        restoreReading(damaged);
         QDir(damaged).removeRecursively();
 
         const QString expected = rowMessage(target, kind, damaged);
@@ -442,6 +475,36 @@ private Q_SLOTS:
         fTwo->close();
         QTRY_VERIFY(!fTwo);
         QVERIFY(menu->isVisible());
+    }
+
+    // A working folder deleted before the start: the game reads no /bg.dat in its
+    // place, says the folder is gone and still shows its menu.
+    void workingFolderDeleted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = QDir(dir.path()).canonicalPath();
+        QVERIFY(QDir().mkpath(root + u"/gone"_qs));
+        // The shell enters the folder, deletes it and becomes the game there.
+        const QStringList arguments { u"-c"_qs, u"cd \"$1\" && rmdir \"$1\" && exec \"$2\""_qs, u"sh"_qs,
+            root + u"/gone"_qs, QStringLiteral(KLETOMIR_GAME) };
+        const Run run = runGame(u"/bin/sh"_qs, root, arguments, root + u"/errors.log"_qs);
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.stderrText));
+        QVERIFY2(run.stderrText.contains(u"first-paint "_qs), qPrintable(run.stderrText));
+        QCOMPARE(run.errors, u"Клетомир: Cannot open file \"bg.dat\". The working folder no longer exists.\n"_qs);
+    }
+
+    // Started in the root folder the path has one slash.
+    void workingFolderIsRoot()
+    {
+        if (QFile::exists(u"/bg.dat"_qs))
+            QSKIP("this machine has a /bg.dat");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = QDir(dir.path()).canonicalPath() + u"/errors.log"_qs;
+        const Run run = runGame(QStringLiteral(KLETOMIR_GAME), u"/"_qs, {}, log);
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.stderrText));
+        QCOMPARE(run.errors, u"Клетомир: Cannot open file \"/bg.dat\". No such file or directory.\n"_qs);
     }
 };
 
