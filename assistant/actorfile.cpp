@@ -8,10 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 #include <zlib.h>
 
@@ -151,82 +148,57 @@ QImage decodePng(const QByteArray& png, int width, int height)
     return image;
 }
 
-// Checks a frame without decoding its picture: the PNG signature, a header of
-// the character's size with a valid pixel format first, the checksum of every
-// chunk, the palette where one is needed, picture data, and the closing chunk.
-// Walking the chunks costs a checksum over the file; decoding all frames at
-// load would cost a hundred times that, so a frame is decoded when first shown.
-bool wellFormedPng(const QByteArray& png, int width, int height)
+// Checks a picture without decoding it: the PNG signature and a header chunk
+// that gives the expected size. Damage inside the picture is found by the
+// checksum the library keeps for it (version 2) or, in version 1 files, by the
+// decoder when the frame is first shown.
+bool pngOfSize(const QByteArray& png, int width, int height)
 {
     const auto* p = reinterpret_cast<const uchar*>(png.constData());
-    const qint64 size = png.size();
-    if (size < 8 || std::memcmp(p, PngSignature, 8) != 0)
-        return false;
-    int colourType = -1;
-    bool palette = false;
-    bool data = false;
-    for (qint64 at = 8; size - at >= 12;) {
-        const quint32 length = qFromBigEndian<quint32>(p + at);
-        if (length > size - at - 12)
-            return false;
-        const uchar* type = p + at + 4;
-        const uchar* body = type + 4;
-        const quint32 stored = qFromBigEndian<quint32>(body + length);
-        if (crc32(crc32(0L, Z_NULL, 0), type, length + 4) != stored)
-            return false;
-        const auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
-        if (colourType < 0) {
-            if (!is("IHDR") || length != 13 || qFromBigEndian<quint32>(body) != quint32(width)
-                || qFromBigEndian<quint32>(body + 4) != quint32(height))
-                return false;
-            const int depth = body[8];
-            colourType = body[9];
-            const bool depthOk = colourType == 0 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
-                : colourType == 3                ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
-                : (colourType == 2 || colourType == 4 || colourType == 6) ? (depth == 8 || depth == 16)
-                                                                          : false;
-            if (!depthOk || body[10] != 0 || body[11] != 0 || body[12] > 1)
-                return false;
-        } else if (is("PLTE")) {
-            palette = true;
-        } else if (is("IDAT")) {
-            if (colourType == 3 && !palette)
-                return false;
-            data = true;
-        } else if (is("IEND")) {
-            return data;
-        } else if (!(type[0] & 0x20)) {
-            // An unknown chunk that a reader must understand.
-            return false;
-        }
-        at += 12 + qint64(length);
-    }
-    return false;
+    return png.size() >= 33 && std::memcmp(p, PngSignature, 8) == 0 && std::memcmp(p + 12, "IHDR", 4) == 0
+        && qFromBigEndian<quint32>(p + 16) == quint32(width) && qFromBigEndian<quint32>(p + 20) == quint32(height);
 }
 
-// The checksums run over the whole library, a few MiB for a character: a large
-// library is checked on a few threads, as this runs while the program starts.
-bool allFramesWellFormed(const Actor& actor, qint64 totalBytes)
+quint32 checksum(const QByteArray& bytes)
 {
-    const int count = static_cast<int>(actor.frames.size());
-    std::atomic<int> next { 0 };
-    std::atomic<bool> failed { false };
-    auto work = [&] {
-        for (int i = next++; i < count && !failed; i = next++) {
-            if (!wellFormedPng(actor.frames[i], actor.width, actor.height))
-                failed = true;
-        }
-    };
-    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-    const unsigned helpers = totalBytes < (1 << 20) || count < 16 ? 0 : std::min(cores, 4u) - 1;
-    std::vector<std::thread> pool;
-    pool.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-    return !failed;
+    return static_cast<quint32>(crc32(
+        crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
+}
+
+// One set of pictures, `count` of them, each `width` x `height`: version 2 gives
+// each its length and checksum, version 1 its length only.
+bool readPictures(Cursor& in, int version, int count, int width, int height, QVector<QByteArray>* out)
+{
+    out->reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const quint32 length = in.u32();
+        const quint32 stored = version >= 2 ? in.u32() : 0;
+        if (!in.ok() || length < 8 || length > in.left())
+            return false;
+        const QByteArray png = in.view(length);
+        if (!pngOfSize(png, width, height) || (version >= 2 && checksum(png) != stored))
+            return false;
+        out->append(png);
+    }
+    return true;
+}
+
+void putPictures(QByteArray& out, int version, const QVector<QByteArray>& pictures)
+{
+    for (const QByteArray& png : pictures) {
+        putU32(out, static_cast<quint32>(png.size()));
+        if (version >= 2)
+            putU32(out, checksum(png));
+        out.append(png);
+    }
+}
+
+qint64 picturesSize(int version, const QVector<QByteArray>& pictures)
+{
+    qint64 size = 0;
+    for (const QByteArray& png : pictures)
+        size += (version >= 2 ? 8 : 4) + png.size();
+    return size;
 }
 
 }
@@ -254,7 +226,7 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor)
     const quint16 show = in.u16();
     const quint16 hide = in.u16();
     const quint16 idle = in.u16();
-    if (!in.ok() || version != Version)
+    if (!in.ok() || version < 1 || version > Version)
         return Status::Invalid;
     if (width < 1 || width > MaxSide || height < 1 || height > MaxSide)
         return Status::Invalid;
@@ -262,6 +234,7 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor)
         return Status::Invalid;
 
     Actor result;
+    result.version = version;
     result.width = width;
     result.height = height;
     bool rolesOk = true;
@@ -271,15 +244,30 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor)
     if (!rolesOk)
         return Status::Invalid;
 
-    // Each frame needs at least its length field, each animation its fixed part.
-    if (!in.has(qint64(frameCount) * 4 + qint64(animationCount) * 5))
+    // Each picture needs at least its length (and checksum) field, each animation its fixed part.
+    const int pictureField = version >= 2 ? 8 : 4;
+    if (!in.has(qint64(frameCount) * pictureField + qint64(animationCount) * 5))
         return Status::Invalid;
-    result.frames.reserve(frameCount);
-    for (int i = 0; i < frameCount; ++i) {
-        const quint32 length = in.u32();
-        if (!in.ok() || length < 8 || length > in.left())
+    if (version == 1) {
+        if (!readPictures(in, version, frameCount, width, height, &result.frames))
             return Status::Invalid;
-        result.frames.append(in.view(length));
+    } else {
+        const quint32 baseSize = in.u32();
+        const quint32 doubleSize = in.u32();
+        if (!in.ok() || baseSize > in.left())
+            return Status::Invalid;
+        const qint64 before = in.left();
+        if (!readPictures(in, version, frameCount, width, height, &result.frames) || before - in.left() != baseSize)
+            return Status::Invalid;
+        if (doubleSize > 0) {
+            if (doubleSize > in.left())
+                return Status::Invalid;
+            const qint64 start = in.left();
+            if (!readPictures(in, version, frameCount, width * 2, height * 2, &result.frames2x)
+                || start - in.left() != doubleSize)
+                return Status::Invalid;
+            result.libraryHas2x = true;
+        }
     }
 
     result.animations.reserve(animationCount);
@@ -304,13 +292,14 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor)
         }
         result.animations.append(std::move(animation));
     }
-    if (!in.ok() || in.left() != 0 || !allFramesWellFormed(result, bytes.size()))
+    if (!in.ok() || in.left() != 0)
         return Status::Invalid;
     // The first frame, the one the character falls back on, is decoded now: an
     // accepted library always has a picture to show.
-    if (decodePng(result.frames.first(), width, height).isNull())
+    if (decodePng(result.frames.first(), width, height).isNull()
+        || (!result.frames2x.isEmpty() && decodePng(result.frames2x.first(), width * 2, height * 2).isNull()))
         return Status::Invalid;
-    result.storage = bytes;
+    result.storage = { bytes };
     *actor = std::move(result);
     return Status::Ok;
 }
@@ -321,7 +310,30 @@ Status parse(const QByteArray& bytes, Actor* actor)
     return parseOwned(QByteArray(bytes.constData(), bytes.size()), actor);
 }
 
-Status read(const QString& path, Actor* actor)
+namespace
+{
+
+// Appends the file from where it stands to its end, up to `limit` bytes in
+// all; false when it holds more or does not read.
+bool readToEnd(QFile& file, qint64 limit, QByteArray* bytes)
+{
+    // One buffer of the size the file has left; a file that grew since it was
+    // measured is read on to its end, within the limit.
+    const qint64 start = bytes->size();
+    const qint64 expected = std::clamp(file.size() - file.pos(), qint64(0), limit - start);
+    bytes->resize(start + expected);
+    const qint64 got = file.read(bytes->data() + start, expected);
+    if (got < 0)
+        return false;
+    bytes->truncate(start + got);
+    if (!file.atEnd())
+        *bytes += file.read(limit + 1 - bytes->size());
+    return bytes->size() <= limit;
+}
+
+}
+
+Status read(const QString& path, Actor* actor, Pictures pictures)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -332,24 +344,39 @@ Status read(const QString& path, Actor* actor)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Status::Invalid;
-    // One buffer of the file's size; a file that grew since it was measured is read
-    // on to its end, within the limit.
-    QByteArray bytes(std::min(file.size(), MaxFileSize), Qt::Uninitialized);
-    const qint64 got = file.read(bytes.data(), bytes.size());
-    if (got < 0)
+    const qint64 prefix = HeaderSize + SetTableSize;
+    QByteArray bytes = file.read(prefix);
+    quint32 baseSize = 0;
+    quint32 doubleSize = 0;
+    if (bytes.size() == prefix && qFromLittleEndian<quint16>(bytes.constData() + 8) >= 2) {
+        baseSize = qFromLittleEndian<quint32>(bytes.constData() + HeaderSize);
+        doubleSize = qFromLittleEndian<quint32>(bytes.constData() + HeaderSize + 4);
+    }
+    if (pictures == Pictures::All || doubleSize == 0 || prefix + qint64(baseSize) + doubleSize > file.size()) {
+        if (!readToEnd(file, MaxFileSize, &bytes))
+            return Status::Invalid;
+        return parseOwned(bytes, actor);
+    }
+    // The pictures at twice the size are passed over: the parser is handed the
+    // rest of the file as a library without them.
+    QByteArray base = file.read(baseSize);
+    if (base.size() != qint64(baseSize) || !file.seek(prefix + qint64(baseSize) + doubleSize))
         return Status::Invalid;
-    bytes.truncate(got);
-    if (!file.atEnd())
-        bytes += file.read(MaxFileSize + 1 - bytes.size());
-    if (bytes.size() > MaxFileSize)
+    bytes += base;
+    base.clear();
+    if (!readToEnd(file, MaxFileSize - doubleSize, &bytes))
         return Status::Invalid;
-    return parseOwned(bytes, actor);
+    qToLittleEndian<quint32>(0, bytes.data() + HeaderSize + 4);
+    const Status status = parseOwned(bytes, actor);
+    if (status == Status::Ok)
+        actor->libraryHas2x = true;
+    return status;
 }
 
 QByteArray serialize(const Actor& actor)
 {
     QByteArray out(Magic, 8);
-    putU16(out, Version);
+    putU16(out, actor.version);
     putU16(out, actor.width);
     putU16(out, actor.height);
     putU16(out, static_cast<int>(actor.frames.size()));
@@ -357,9 +384,13 @@ QByteArray serialize(const Actor& actor)
     putU16(out, roleValue(actor.showAnimation));
     putU16(out, roleValue(actor.hideAnimation));
     putU16(out, roleValue(actor.idleAnimation));
-    for (const QByteArray& frame : actor.frames) {
-        putU32(out, static_cast<quint32>(frame.size()));
-        out.append(frame);
+    if (actor.version >= 2) {
+        putU32(out, static_cast<quint32>(picturesSize(actor.version, actor.frames)));
+        putU32(out, static_cast<quint32>(picturesSize(actor.version, actor.frames2x)));
+        putPictures(out, actor.version, actor.frames);
+        putPictures(out, actor.version, actor.frames2x);
+    } else {
+        putPictures(out, actor.version, actor.frames);
     }
     for (const ActorAnimation& animation : actor.animations) {
         putU16(out, animation.kind);

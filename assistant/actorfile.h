@@ -6,8 +6,9 @@
 #include <QVector>
 
 // The character an actor library file describes: its frames (PNG images of
-// one size) and its animations, each a run of frames with their durations.
-// The layout of the file is described in docs/actor-library.md.
+// one size, and in version 2 the same frames again at twice the size for
+// high-density screens) and its animations, each a run of frames with their
+// durations. The layout of the file is described in docs/actor-library.md.
 
 struct ActorStep {
     int frame = 0;
@@ -23,13 +24,21 @@ struct ActorAnimation {
 };
 
 struct Actor {
+    // The version of the format the library was read from, or is to be written in.
+    int version = 2;
+    // The character's size in logical pixels; the pictures of `frames` have it.
     int width = 0;
     int height = 0;
     // Each frame is kept as the PNG bytes it came in and decoded when shown,
     // so a loaded character costs little memory. A library that was read keeps
     // its bytes in storage, and its frames point into them.
     QVector<QByteArray> frames;
-    QByteArray storage;
+    // The same frames at twice the width and height, one for each of `frames`;
+    // empty when the library has none or they were left unread.
+    QVector<QByteArray> frames2x;
+    // Whether the file carries pictures at twice the size, read or not.
+    bool libraryHas2x = false;
+    QList<QByteArray> storage;
     QVector<ActorAnimation> animations;
     // Indices into animations; -1 when the library has no such animation.
     int showAnimation = -1;
@@ -40,8 +49,12 @@ struct Actor {
 namespace actorfile
 {
 
-constexpr int Version = 1;
+// The version written; version 1 files (without pictures at twice the size and
+// without checksums) are still read.
+constexpr int Version = 2;
 constexpr int HeaderSize = 24;
+// Version 2 follows the header with the byte lengths of its two picture sets.
+constexpr int SetTableSize = 8;
 constexpr int MaxSide = 512;
 constexpr int MaxFrames = 1024;
 constexpr int MaxAnimations = 256;
@@ -52,14 +65,23 @@ constexpr quint16 NoAnimation = 0xFFFF;
 
 enum class Status { Ok, NotFound, Invalid };
 
-// Reads and checks the whole file. On failure `actor` is left untouched.
-Status read(const QString& path, Actor* actor);
+// Which pictures read() takes in: the pictures at twice the size are a few
+// times larger than the rest of the file together, and a screen of ratio 1
+// never shows them.
+enum class Pictures { All, Base };
 
-// Checks and takes apart the bytes of a library. Frames are checked as PNG files
-// (header, chunks and their checksums) and decoded only when shown.
+// Reads and checks the file. With Pictures::Base the pictures at twice the size
+// are skipped unread (the file must still be long enough to hold them), and
+// `libraryHas2x` tells whether they are there. On failure `actor` is left untouched.
+Status read(const QString& path, Actor* actor, Pictures pictures = Pictures::All);
+
+// Checks and takes apart the bytes of a library. Each picture is checked
+// against its checksum (version 2) and for a PNG header of the right size, and
+// decoded only when shown; the first picture of each set is decoded now.
 Status parse(const QByteArray& bytes, Actor* actor);
 
-// The bytes of a library; the inverse of parse for a valid actor.
+// The bytes of a library in `actor.version`; the inverse of parse for a valid
+// actor. Version 1 carries no pictures at twice the size.
 QByteArray serialize(const Actor& actor);
 
 // The failure text the component reports: the full path, a line break, the reason.

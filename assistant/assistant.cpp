@@ -4,12 +4,22 @@
 #include "characterwindow.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace
 {
 
 // The size the balloon assumes for a character that is not loaded.
 constexpr int DefaultSide = 128;
+
+bool anyDenseScreen()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](QScreen* s) { return s->devicePixelRatio() > 1.0; });
+}
 
 Assistant::MessageHook& messageHook()
 {
@@ -38,7 +48,9 @@ Assistant::~Assistant()
 bool Assistant::setActorLibrary(const QString& path, QString* error)
 {
     auto actor = std::make_unique<Actor>();
-    const actorfile::Status status = actorfile::read(path, actor.get());
+    // The pictures at twice the size are read only where a screen can show them.
+    const actorfile::Status status
+        = actorfile::read(path, actor.get(), anyDenseScreen() ? actorfile::Pictures::All : actorfile::Pictures::Base);
     m_scheduler.setActor(nullptr);
     m_timer.stop();
     m_window->hide();

@@ -42,15 +42,18 @@ inline ActorAnimation animation(const QString& name, int kind, std::initializer_
     return a;
 }
 
-// Four frames, roles for showing, hiding and idle, three animations of kind 6
-// and two of kind 7. The played ones last a few milliseconds.
+// Four frames, at the character's size and at twice the size, roles for
+// showing, hiding and idle, three animations of kind 6 and two of kind 7. The
+// played ones last a few milliseconds.
 inline Actor sample()
 {
     Actor actor;
     actor.width = Side;
     actor.height = Side;
-    for (QColor c : { QColor(Qt::green), QColor(Qt::red), QColor(Qt::blue), QColor(Qt::yellow) })
+    for (QColor c : { QColor(Qt::green), QColor(Qt::red), QColor(Qt::blue), QColor(Qt::yellow) }) {
         actor.frames.append(png(frameImage(c)));
+        actor.frames2x.append(png(frameImage(c, 2 * Side, 2 * Side)));
+    }
     actor.animations = {
         animation(QStringLiteral("show"), 0, { { 1, 5 }, { 2, 5 } }),
         animation(QStringLiteral("hide"), 0, { { 2, 5 }, { 1, 5 } }),
@@ -64,6 +67,15 @@ inline Actor sample()
     actor.showAnimation = 0;
     actor.hideAnimation = 1;
     actor.idleAnimation = 2;
+    return actor;
+}
+
+// The same character as a version 1 library has it: no pictures at twice the size.
+inline Actor sampleVersion1()
+{
+    Actor actor = sample();
+    actor.version = 1;
+    actor.frames2x.clear();
     return actor;
 }
 

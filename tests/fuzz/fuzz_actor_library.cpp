@@ -21,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (actorfile::decodeFrame(actor.frames.first(), actor.width, actor.height).isNull())
             __builtin_trap();
+        if (!actor.frames2x.isEmpty()
+            && (actor.frames2x.size() != actor.frames.size()
+                || actorfile::decodeFrame(actor.frames2x.first(), 2 * actor.width, 2 * actor.height).isNull()))
+            __builtin_trap();
         if (actorfile::serialize(actor) != bytes)
             __builtin_trap();
     }

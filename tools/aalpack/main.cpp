@@ -1,6 +1,7 @@
 // Builds an actor library from a description: the parts of the character
 // come from an SVG file, the description keys their poses in time, and every
-// frame is rendered, eased between the keys, at a fixed frame rate.
+// frame is rendered, eased between the keys, at a fixed frame rate, once at the
+// character's size and once at twice the size for high-density screens.
 //
 //     aalpack description.json output.aal
 
@@ -187,11 +188,13 @@ public:
 
     QSize size() const { return m_size; }
 
-    QImage render(const Pose& pose) const
+    // The pose drawn at `pixelScale` times the character's size.
+    QImage render(const Pose& pose, int pixelScale) const
     {
-        QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
+        QImage image(m_size * pixelScale, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
+        const QTransform device = QTransform::fromScale(pixelScale, pixelScale);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
@@ -249,7 +252,7 @@ public:
             }
             if (opacity <= 0.004)
                 continue;
-            painter.setTransform(t);
+            painter.setTransform(t * device);
             painter.setOpacity(std::min(1.0, opacity));
             m_renderer.render(&painter, layer.id, m_renderer.boundsOnElement(layer.id));
         }
@@ -323,11 +326,13 @@ int main(int argc, char* argv[])
         // each animation ends in the pose it was keyed to end in.
         const int ticks = static_cast<int>(std::lround(animation.duration * fps));
         for (int i = 0; i <= ticks; ++i) {
-            const QByteArray png = pngOf(character.render(animation.at(double(i) / fps)));
+            const Pose pose = animation.at(double(i) / fps);
+            const QByteArray png = pngOf(character.render(pose, 1));
             auto found = frameIndex.find(png);
             if (found == frameIndex.end()) {
                 found = frameIndex.insert(png, static_cast<int>(actor.frames.size()));
                 actor.frames.append(png);
+                actor.frames2x.append(pngOf(character.render(pose, 2)));
             }
             const int ms = static_cast<int>(std::lround((i + 1) * 1000.0 / fps) - std::lround(i * 1000.0 / fps));
             // A held pose is one step: the character then sleeps until it moves.
@@ -351,12 +356,16 @@ int main(int argc, char* argv[])
 
     const QByteArray bytes = actorfile::serialize(actor);
     Actor check;
-    if (actorfile::parse(bytes, &check) != actorfile::Status::Ok)
+    if (actorfile::parse(bytes, &check) != actorfile::Status::Ok || check.frames2x.size() != actor.frames.size())
         return fail(QStringLiteral("the packed library does not read back"));
     QSaveFile out(args[2]);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return fail(QStringLiteral("cannot write ") + args[2]);
-    std::printf("aalpack: %d frames, %d animations, %lld bytes\n", int(actor.frames.size()),
-        int(actor.animations.size()), static_cast<long long>(bytes.size()));
+    qint64 doubleBytes = 0;
+    for (const QByteArray& png : actor.frames2x)
+        doubleBytes += png.size();
+    std::printf("aalpack: %d frames, %d animations, %lld bytes (%lld of them the pictures at 2x)\n",
+        int(actor.frames.size()), int(actor.animations.size()), static_cast<long long>(bytes.size()),
+        static_cast<long long>(doubleBytes));
     return 0;
 }
