@@ -263,7 +263,10 @@ class Desktop:
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
 
     def close_window(self, win):
-        """Asks the window manager to close a window as its user would (Alt+F4 on the active window)."""
+        """Asks the window manager to close a window as its user would (Alt+F4 on it).
+
+        The key goes to whichever window has the keyboard, so a caller that must see the
+        window gone waits for it and calls again if needed."""
         self.xdotool("windowactivate", "--sync", win)
         self.xdotool("key", "--clearmodifiers", "alt+F4")
 

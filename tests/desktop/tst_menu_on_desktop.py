@@ -23,7 +23,8 @@ def test():
         # The background is painted (no black hole where the root shows through).
         wait_until(lambda: d.pixel(x + w // 2, y + 20) != (0, 0, 0), timeout=10, what="the menu's first paint")
         check(game.poll() is None, "the game ended by itself: " + d.log("kletomir.log"))
-        d.close_window(menu)
+        # «Выход», as a child ends the game.
+        d.xdotool("mousemove", x + 96 + 104, y + 208 + 16, "click", 1)
         wait_until(lambda: game.poll() is not None, timeout=10, what="the game to end after its menu closed")
         check(game.returncode == 0, f"the game exited with {game.returncode}")
 
