@@ -1,7 +1,6 @@
 #pragma once
 
-#include "imagelist.h"
-#include "menuhost.h"
+#include "fakemenuhost.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,33 +9,16 @@
 
 #include <functional>
 
-// A main menu reduced to what the exercise windows ask of it. The verdict is
-// recorded instead of shown, so a check returns as soon as the balloon would open.
-class BenchHost : public MenuHost
+// The tests' fake main menu, at level 3 and keeping only the count and the last
+// verdict, so that thousands of checks do not grow a list.
+class BenchHost : public FakeMenuHost
 {
 public:
     BenchHost()
-        : images(ImageList::fromResources())
     {
+        currentLevel = 3;
+        recordAnnouncements = false;
     }
-
-    int currentLevel = 3;
-    ImageList images;
-    QWidget menu;
-    int announced = 0;
-    bool lastSuccess = false;
-    QString lastText;
-
-    int level() const override { return currentLevel; }
-    const ImageList& imageList() const override { return images; }
-    void AnnounceResult(bool success, const QString& text) override
-    {
-        ++announced;
-        lastSuccess = success;
-        lastText = text;
-    }
-    void showMenu() override { }
-    QWidget* menuWindow() override { return &menu; }
 };
 
 // Watches a widget for its first paint.

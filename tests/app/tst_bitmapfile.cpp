@@ -1,7 +1,8 @@
 #include "bitmapfile.h"
+#include "images.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cerrno>
@@ -9,15 +10,6 @@
 
 namespace
 {
-
-QByteArray bmpOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 QImage sample(int w, int h)
 {
@@ -29,8 +21,7 @@ QImage sample(int w, int h)
 
 void put32(QByteArray& b, int at, quint32 v)
 {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
+    qToLittleEndian(v, b.data() + at);
 }
 
 }

@@ -1,8 +1,9 @@
 #include "errorbox.h"
 #include "frmMain.h"
+#include "images.h"
 
 #include <QApplication>
-#include <QBuffer>
+
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -25,15 +26,6 @@ QImage menuBackground()
         for (int x = 20; x < 379; ++x)
             image.setPixel(x, y, qRgb(60, 140, 90));
     return image;
-}
-
-QByteArray bmpOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 struct Shown {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "actorfile.h"
+#include "images.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 
@@ -24,15 +24,6 @@ inline QImage frameImage(QColor colour, int width = Side, int height = Side)
     return image;
 }
 
-inline QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
-}
-
 inline ActorAnimation animation(const QString& name, int kind, std::initializer_list<ActorStep> steps)
 {
     ActorAnimation a;
@@ -51,8 +42,8 @@ inline Actor sample()
     actor.width = Side;
     actor.height = Side;
     for (QColor c : { QColor(Qt::green), QColor(Qt::red), QColor(Qt::blue), QColor(Qt::yellow) }) {
-        actor.frames.append(png(frameImage(c)));
-        actor.frames2x.append(png(frameImage(c, 2 * Side, 2 * Side)));
+        actor.frames.append(pngOf(frameImage(c)));
+        actor.frames2x.append(pngOf(frameImage(c, 2 * Side, 2 * Side)));
     }
     actor.animations = {
         animation(QStringLiteral("show"), 0, { { 1, 5 }, { 2, 5 } }),

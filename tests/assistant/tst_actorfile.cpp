@@ -190,7 +190,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << true << NotValid;
         QTest::newRow("wrong magic") << QByteArray("ACTORLIX").append(good.mid(8)) << true << NotValid;
         QTest::newRow("a picture, not a library")
-            << testlibrary::png(testlibrary::frameImage(Qt::green)) << true << NotValid;
+            << pngOf(testlibrary::frameImage(Qt::green)) << true << NotValid;
         QTest::newRow("version from the future") << withU16(good, 8, 3) << true << NotValid;
         QTest::newRow("version 1 header on a version 2 file") << withU16(good, 8, 1) << true << NotValid;
         QTest::newRow("version zero") << withU16(good, 8, 0) << true << NotValid;
@@ -274,15 +274,15 @@ private Q_SLOTS:
         QTest::newRow("frame that is no PNG") << actorfile::serialize(notPng) << true << NotValid;
 
         Actor otherSize = sample;
-        otherSize.frames[0] = testlibrary::png(testlibrary::frameImage(Qt::green, 16, 8));
+        otherSize.frames[0] = pngOf(testlibrary::frameImage(Qt::green, 16, 8));
         QTest::newRow("frame of another size") << actorfile::serialize(otherSize) << true << NotValid;
 
         Actor huge = sample;
-        huge.frames[0] = testlibrary::png(QImage(4000, 4000, QImage::Format_Mono));
+        huge.frames[0] = pngOf(QImage(4000, 4000, QImage::Format_Mono));
         QTest::newRow("frame claiming a huge picture") << actorfile::serialize(huge) << true << NotValid;
 
         Actor otherDoubleSize = sample;
-        otherDoubleSize.frames2x[1] = testlibrary::png(testlibrary::frameImage(Qt::red));
+        otherDoubleSize.frames2x[1] = pngOf(testlibrary::frameImage(Qt::red));
         QTest::newRow("larger frame of the base size") << actorfile::serialize(otherDoubleSize) << true << NotValid;
 
         Actor missingFrame = sample;

@@ -9,9 +9,10 @@
 #include "frmMain.h"
 #include "frmOne.h"
 #include "frmTwo.h"
+#include "images.h"
 
 #include <QApplication>
-#include <QBuffer>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <zlib.h>
 
 #include <memory>
 #include <sys/resource.h>
@@ -79,26 +81,6 @@ QByteArray bitmapHeader(qint32 width, qint32 height, quint32 fileSize)
     return h;
 }
 
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // A PNG whose header, with a correct checksum, claims width x height pixels.
 QByteArray pngClaiming(int width, int height)
 {
@@ -109,7 +91,9 @@ QByteArray pngClaiming(int width, int height)
     // over "IHDR" and its 13 data bytes.
     qToBigEndian(quint32(width), png.data() + 16);
     qToBigEndian(quint32(height), png.data() + 20);
-    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+    const QByteArray checked = png.mid(12, 17);
+    qToBigEndian(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(checked.constData()), uInt(checked.size()))), png.data() + 29);
     return png;
 }
 

@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <QWidget>
 
-// A main menu reduced to what the exercise windows ask of it.
+#include <stdexcept>
+
+// A main menu reduced to what the exercise windows ask of it. The verdict is recorded
+// instead of said, so a check returns as soon as the balloon would open.
 class FakeMenuHost : public MenuHost
 {
 public:
@@ -20,13 +23,27 @@ public:
     ImageList images;
     QWidget menu;
     int menuShown = 0;
+    // Every verdict as "success: text" or "failure: text"; a benchmark that checks
+    // thousands of times turns the list off and keeps the count and the last one.
+    bool recordAnnouncements = true;
     QStringList announcements;
+    int announced = 0;
+    bool lastSuccess = false;
+    QString lastText;
+    // The assistant fails on the way to its balloon.
+    bool failAnnouncing = false;
 
     int level() const override { return currentLevel; }
     const ImageList& imageList() const override { return images; }
     void AnnounceResult(bool success, const QString& text) override
     {
-        announcements << (success ? QStringLiteral("success: ") : QStringLiteral("failure: ")) + text;
+        if (failAnnouncing)
+            throw std::runtime_error("the assistant failed");
+        ++announced;
+        lastSuccess = success;
+        lastText = text;
+        if (recordAnnouncements)
+            announcements << (success ? QStringLiteral("success: ") : QStringLiteral("failure: ")) + text;
     }
     void showMenu() override
     {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "placementtask.h"
+#include "tablesearch.h"
+#include "verdicts.h"
 
 #include <QPair>
 #include <QStringList>
 #include <QVector>
 
-// An in-memory coordinate table. Its column search behaves like the table control's:
-// a prefix test ignoring the case of a-z, starting after the current row and
-// wrapping round, moving the current row to the hit. Every search is recorded.
+// An in-memory coordinate table. Its column search is the table control's own rule
+// (tablesearch), and moves the current row to the hit as the control does. Every
+// search is recorded.
 class FakePlacementTable final : public PlacementTable
 {
 public:
@@ -19,9 +21,6 @@ public:
         for (auto& column : colours)
             column = QVector<TColor>(rows, kUntouched);
     }
-
-    // A colour no check or new task writes, to see which cells were left alone.
-    static constexpr TColor kUntouched = 0x123456;
 
     int rowCount() const { return int(texts[0].size()); }
 
@@ -44,17 +43,17 @@ public:
         searches.append({ column, text });
         if (column < 0 || column > 1)
             return false;
-        const int n = rowCount();
-        for (int i = 1; i <= n; ++i) {
-            const int row = (currentRow + i) % n;
-            if (startsWithFolded(texts[column][row], text)) {
-                currentRow = row;
-                return true;
-            }
-        }
-        return false;
+        const int row = tablesearch::findInColumn(texts[column], currentRow, text);
+        if (row < 0)
+            return false;
+        currentRow = row;
+        return true;
     }
 
+    QString verdicts() const
+    {
+        return rowVerdicts(rowCount(), [this](int column, int row) { return colours[column][row]; });
+    }
     QPair<int, int> pair(int row) const { return { texts[0][row].toInt(), texts[1][row].toInt() }; }
 
     QStringList texts[2];
@@ -64,15 +63,4 @@ public:
 
 private:
     bool inside(int column, int row) const { return column >= 0 && column <= 1 && row >= 0 && row < rowCount(); }
-
-    static QChar upper(QChar c) { return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c; }
-    static bool startsWithFolded(const QString& cell, const QString& text)
-    {
-        if (cell.size() < text.size())
-            return false;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (upper(cell[i]) != upper(text[i]))
-                return false;
-        return true;
-    }
 };

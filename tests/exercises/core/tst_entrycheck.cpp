@@ -1,4 +1,5 @@
 #include "entrycheck.h"
+#include "verdicts.h"
 
 #include <QMap>
 #include <QtTest>
@@ -6,9 +7,6 @@
 
 namespace
 {
-
-// A colour no check ever sets, standing for "whatever the row had before".
-constexpr TColor kUntouched = 0xABCDEF;
 
 class FakeSheet final : public AnswerSheet
 {
@@ -37,22 +35,7 @@ public:
     // One letter per row: G both green, R both red, U both untouched, ? anything else.
     QString rowVerdicts(int rows) const
     {
-        QString out;
-        for (int row = 0; row < rows; ++row) {
-            const TColor a = colour(0, row);
-            const TColor b = colour(1, row);
-            if (a != b)
-                out += u'?';
-            else if (a == colors::clGreen)
-                out += u'G';
-            else if (a == colors::clRed)
-                out += u'R';
-            else if (a == kUntouched)
-                out += u'U';
-            else
-                out += u'?';
-        }
-        return out;
+        return ::rowVerdicts(rows, [this](int column, int row) { return colour(column, row); });
     }
 
     QMap<int, QString> texts[2];

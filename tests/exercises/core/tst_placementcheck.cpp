@@ -27,87 +27,81 @@ void placeAll(BoardState& s)
         s.Board[kPairs[k - 1].first][kPairs[k - 1].second] = k;
 }
 
-QVector<TColor> rowColours(const FakePlacementTable& table)
-{
-    QVector<TColor> out;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        // Both cells of a row always share their colour.
-        if (table.colours[0][row] != table.colours[1][row])
-            return {};
-        out.append(table.colours[0][row]);
-    }
-    return out;
-}
-
-constexpr TColor G = colors::clGreen;
-constexpr TColor R = colors::clRed;
-constexpr TColor U = FakePlacementTable::kUntouched;
+// Board[x][y] = value, after every picture has been put on its pair.
+struct BoardEdit {
+    int x = 0;
+    int y = 0;
+    int value = 0;
+};
+// The text of one cell, changed after the task was written.
+struct CellEdit {
+    int column = 0;
+    int row = 0;
+    QString text;
+};
 
 }
+
+Q_DECLARE_METATYPE(QVector<BoardEdit>)
+Q_DECLARE_METATYPE(QVector<CellEdit>)
 
 class TestPlacementCheck : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void emptyBoardIsAllWrong();
-    void everyPictureOnItsPair();
-    void pictureOnAnothersPairMakesBothWrong();
-    void erasedCellIsWrong();
+    void verdicts_data();
+    void verdicts();
     void textThatIsNoNumberStopsSilently_data();
     void textThatIsNoNumberStopsSilently();
-    void pairOffTheTableIsWrong();
     void checkLeavesTheBoardAlone();
 };
 
-void TestPlacementCheck::emptyBoardIsAllWrong()
+void TestPlacementCheck::verdicts_data()
 {
-    auto s = boardAtLevel(1);
-    FakePlacementTable table = easyTable();
-    const PlacementCheckResult result = checkPlacement(*s, table);
-    QCOMPARE(rowColours(table), QVector<TColor>(5, R));
-    QCOMPARE(result.right, 0);
-    QCOMPARE(result.errors, 5);
-    QVERIFY(!result.success());
-    QCOMPARE(placementResultText(result), QStringLiteral("Количество ошибок: 5. "));
-}
+    QTest::addColumn<bool>("placed");
+    QTest::addColumn<QVector<BoardEdit>>("board");
+    QTest::addColumn<QVector<CellEdit>>("cells");
+    QTest::addColumn<QString>("verdicts");
+    QTest::addColumn<int>("errors");
 
-void TestPlacementCheck::everyPictureOnItsPair()
-{
-    auto s = boardAtLevel(1);
-    placeAll(*s);
-    FakePlacementTable table = easyTable();
-    const PlacementCheckResult result = checkPlacement(*s, table);
-    QCOMPARE(rowColours(table), QVector<TColor>(5, G));
-    QVERIFY(result.success());
-    QCOMPARE(result.errors, 0);
-    QCOMPARE(placementResultText(result), QStringLiteral("Молодец! Все картинки расставлены правильно."));
-}
-
-void TestPlacementCheck::pictureOnAnothersPairMakesBothWrong()
-{
-    auto s = boardAtLevel(1);
-    placeAll(*s);
+    QTest::newRow("empty board: every row wrong")
+        << false << QVector<BoardEdit>() << QVector<CellEdit>() << u"RRRRR"_qs << 5;
+    QTest::newRow("every picture on its pair")
+        << true << QVector<BoardEdit>() << QVector<CellEdit>() << u"GGGGG"_qs << 0;
     // Picture 2 stands on the pair of picture 1, and nothing on its own.
-    s->Board[1][2] = 2;
-    s->Board[3][4] = 0;
-    FakePlacementTable table = easyTable();
-    const PlacementCheckResult result = checkPlacement(*s, table);
-    const QVector<TColor> expected { R, R, G, G, G };
-    QCOMPARE(rowColours(table), expected);
-    QCOMPARE(placementResultText(result), QStringLiteral("Количество ошибок: 2. "));
+    QTest::newRow("picture on another's pair: both wrong")
+        << true << QVector<BoardEdit> { { 1, 2, 2 }, { 3, 4, 0 } } << QVector<CellEdit>() << u"RRGGG"_qs << 2;
+    QTest::newRow("erased cell is wrong")
+        << true << QVector<BoardEdit> { { 5, 5, -1 } } << QVector<CellEdit>() << u"GGRGG"_qs << 1;
+    QTest::newRow("pairs off the table are wrong")
+        << true << QVector<BoardEdit>()
+        << QVector<CellEdit> { { 0, 0, u"256"_qs }, { 1, 1, u"-1"_qs }, { 0, 3, u"$7FFFFFFF"_qs } } << u"RRGRG"_qs << 3;
 }
 
-void TestPlacementCheck::erasedCellIsWrong()
+void TestPlacementCheck::verdicts()
 {
+    QFETCH(bool, placed);
+    QFETCH(QVector<BoardEdit>, board);
+    QFETCH(QVector<CellEdit>, cells);
+    QFETCH(QString, verdicts);
+    QFETCH(int, errors);
     auto s = boardAtLevel(1);
-    placeAll(*s);
-    s->Board[5][5] = -1;
+    if (placed)
+        placeAll(*s);
+    for (const BoardEdit& e : board)
+        s->Board[e.x][e.y] = e.value;
     FakePlacementTable table = easyTable();
+    for (const CellEdit& e : cells)
+        table.setCellText(e.column, e.row, e.text);
     const PlacementCheckResult result = checkPlacement(*s, table);
-    const QVector<TColor> expected { G, G, R, G, G };
-    QCOMPARE(rowColours(table), expected);
-    QCOMPARE(result.errors, 1);
+    QCOMPARE(table.verdicts(), verdicts);
+    QCOMPARE(result.errors, errors);
+    QCOMPARE(result.right, 5 - errors);
+    QCOMPARE(result.success(), errors == 0);
+    QCOMPARE(result.stoppedRow, -1);
+    QCOMPARE(placementResultText(result),
+        errors == 0 ? u"Молодец! Все картинки расставлены правильно."_qs : u"Количество ошибок: %1. "_qs.arg(errors));
 }
 
 void TestPlacementCheck::textThatIsNoNumberStopsSilently_data()
@@ -115,11 +109,11 @@ void TestPlacementCheck::textThatIsNoNumberStopsSilently_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("errors");
-    QTest::addColumn<QVector<TColor>>("colours");
+    QTest::addColumn<QString>("verdicts");
 
-    QTest::newRow("letters in X of row 2") << 0 << QStringLiteral("a") << 3 << QVector<TColor> { G, G, U, U, U };
-    QTest::newRow("empty Y of row 2") << 1 << QString() << 3 << QVector<TColor> { G, G, U, U, U };
-    QTest::newRow("spaces after the number") << 1 << QStringLiteral("5 ") << 3 << QVector<TColor> { G, G, U, U, U };
+    QTest::newRow("letters in X of row 2") << 0 << QStringLiteral("a") << 3 << u"GGUUU"_qs;
+    QTest::newRow("empty Y of row 2") << 1 << QString() << 3 << u"GGUUU"_qs;
+    QTest::newRow("spaces after the number") << 1 << QStringLiteral("5 ") << 3 << u"GGUUU"_qs;
 }
 
 void TestPlacementCheck::textThatIsNoNumberStopsSilently()
@@ -127,30 +121,16 @@ void TestPlacementCheck::textThatIsNoNumberStopsSilently()
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(int, errors);
-    QFETCH(QVector<TColor>, colours);
+    QFETCH(QString, verdicts);
     auto s = boardAtLevel(1);
     placeAll(*s);
     FakePlacementTable table = easyTable();
     table.setCellText(column, 2, text);
     const PlacementCheckResult result = checkPlacement(*s, table);
-    QCOMPARE(rowColours(table), colours);
+    QCOMPARE(table.verdicts(), verdicts);
     QCOMPARE(result.stoppedRow, 2);
     QCOMPARE(result.errors, errors);
     QCOMPARE(placementResultText(result), QStringLiteral("Количество ошибок: %1. ").arg(errors));
-}
-
-void TestPlacementCheck::pairOffTheTableIsWrong()
-{
-    auto s = boardAtLevel(1);
-    placeAll(*s);
-    FakePlacementTable table = easyTable();
-    table.setCellText(0, 0, QStringLiteral("256"));
-    table.setCellText(1, 1, QStringLiteral("-1"));
-    table.setCellText(0, 3, QStringLiteral("$7FFFFFFF"));
-    const PlacementCheckResult result = checkPlacement(*s, table);
-    const QVector<TColor> expected { R, R, G, R, G };
-    QCOMPARE(rowColours(table), expected);
-    QCOMPARE(result.stoppedRow, -1);
 }
 
 void TestPlacementCheck::checkLeavesTheBoardAlone()

@@ -1,5 +1,6 @@
 #include "coordtable.h"
 #include "criticalbox.h"
+#include "fakemenuhost.h"
 #include "frmOne.h"
 #include "geometry.h"
 #include "imagecontrol.h"
@@ -7,6 +8,7 @@
 #include "menuhost.h"
 #include "randomsource.h"
 #include "scriptedrandom.h"
+#include "tableverdicts.h"
 #include "tcolor.h"
 
 #include <QApplication>
@@ -22,55 +24,11 @@
 namespace
 {
 
-// A main menu reduced to what the window asks of it; it records what the assistant
-// was given to say.
-class RecordingHost final : public MenuHost
-{
-public:
-    int currentLevel = 1;
-    ImageList images = ImageList::fromResources();
-    QWidget menu;
-    QStringList announcements;
-    bool failAnnouncing = false;
-
-    int level() const override { return currentLevel; }
-    const ImageList& imageList() const override { return images; }
-    void AnnounceResult(bool success, const QString& text) override
-    {
-        if (failAnnouncing)
-            throw std::runtime_error("the assistant failed");
-        announcements << (success ? u"success: "_qs : u"failure: "_qs) + text;
-    }
-    void showMenu() override { }
-    QWidget* menuWindow() override { return &menu; }
-};
-
 struct BoxSeen {
     QWidget* owner = nullptr;
     QString caption;
     QString text;
 };
-
-// Verdict letters per row: G both green, R both red, W both white, ? mixed or other.
-QString rowColours(const CoordTable* grid)
-{
-    QString out;
-    for (int row = 0; row < grid->RowCount(); ++row) {
-        const quint32 a = grid->CellColor(0, row);
-        const quint32 b = grid->CellColor(1, row);
-        if (a != b)
-            out += u'?';
-        else if (a == colors::clGreen)
-            out += u'G';
-        else if (a == colors::clRed)
-            out += u'R';
-        else if (a == colors::clWhite)
-            out += u'W';
-        else
-            out += u'?';
-    }
-    return out;
-}
 
 // Where picture k stands: its column and row from the top.
 Cell cellOfPicture(int k)
@@ -143,7 +101,7 @@ private:
     void typeRow(const QString& x, const QString& y);
     void pressCheck();
 
-    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<FakeMenuHost> host;
     TfOne* window = nullptr;
     CoordTable* grid = nullptr;
     QList<BoxSeen> boxes;
@@ -151,7 +109,7 @@ private:
 
 void TestFrmOne::init()
 {
-    host = std::make_unique<RecordingHost>();
+    host = std::make_unique<FakeMenuHost>();
     boxes.clear();
     criticalbox::setHandler([this](QWidget* owner, const QString& caption, const QString& text) {
         boxes.append({ owner, caption, text });
@@ -245,7 +203,7 @@ void TestFrmOne::opensWithSecondPlacementAndZeros()
         QCOMPARE(grid->CellText(0, row), u"0"_qs);
         QCOMPARE(grid->CellText(1, row), u"0"_qs);
     }
-    QCOMPARE(rowColours(grid), u"WWWWW"_qs);
+    QCOMPARE(rowVerdicts(grid), u"WWWWW"_qs);
 }
 
 void TestFrmOne::picturesDrawnAtTheirCells_data()
@@ -309,7 +267,7 @@ void TestFrmOne::keyboardStartsOnRestart()
     QCOMPARE(random.seeds, 3);
     QCOMPARE(cellOfPicture(1).c, 1 + 2 % 5);
     QCOMPARE(grid->CellText(0, 0), u"0"_qs);
-    QCOMPARE(rowColours(grid), u"WWWWW"_qs);
+    QCOMPARE(rowVerdicts(grid), u"WWWWW"_qs);
 }
 
 void TestFrmOne::allRightTypedByAChild_data()
@@ -329,7 +287,7 @@ void TestFrmOne::allRightTypedByAChild()
         QCOMPARE(grid->CellText(1, row), rightY(row));
     }
     pressCheck();
-    QCOMPARE(rowColours(grid), QString(frmOne::PictureCount, u'G'));
+    QCOMPARE(rowVerdicts(grid), QString(frmOne::PictureCount, u'G'));
     QCOMPARE(host->announcements, QStringList { u"success: Молодец! Все поля заполнены правильно."_qs });
     QVERIFY(boxes.isEmpty());
 }
@@ -344,7 +302,7 @@ void TestFrmOne::someRowsWrong()
     typeRow(rightX(3), u"-"_qs + rightY(3)); // Y negated: a whole number, simply wrong
     typeRow(rightY(4) == rightX(4) ? u"0"_qs : rightY(4), rightX(4)); // X and Y swapped
     pressCheck();
-    QCOMPARE(rowColours(grid), u"GRGRR"_qs);
+    QCOMPARE(rowVerdicts(grid), u"GRGRR"_qs);
     QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 3. "_qs });
     QVERIFY(boxes.isEmpty());
 }
@@ -353,7 +311,7 @@ void TestFrmOne::checkRightAfterOpening()
 {
     open(1);
     pressCheck();
-    QCOMPARE(rowColours(grid), u"RRRRR"_qs);
+    QCOMPARE(rowVerdicts(grid), u"RRRRR"_qs);
     QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 5. "_qs });
     QVERIFY(boxes.isEmpty());
 }
@@ -369,7 +327,7 @@ void TestFrmOne::wrongXLeavesLettersInYUnread()
     QCOMPARE(grid->CellText(1, 0), u"пять"_qs);
     pressCheck();
     QVERIFY(boxes.isEmpty());
-    QCOMPARE(rowColours(grid), u"RGGGG"_qs);
+    QCOMPARE(rowVerdicts(grid), u"RGGGG"_qs);
     QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 1. "_qs });
 }
 
@@ -401,10 +359,10 @@ void TestFrmOne::rightXWithEmptyYStopsWithTheBox()
     QCOMPARE(boxes[0].caption, u"Ошибка"_qs);
     QCOMPARE(boxes[0].text, u"Заполни все поля целыми числами - координатами."_qs);
     QVERIFY(host->announcements.isEmpty());
-    QCOMPARE(rowColours(grid).left(3), u"GRR"_qs);
+    QCOMPARE(rowVerdicts(grid).left(3), u"GRR"_qs);
     QCOMPARE(grid->CellColor(0, 3), colors::clWhite);
     QCOMPARE(grid->CellColor(1, 3), colors::clRed);
-    QCOMPARE(rowColours(grid).mid(4), u"R"_qs);
+    QCOMPARE(rowVerdicts(grid).mid(4), u"R"_qs);
 }
 
 // A text typed into the last cell and never committed with Enter is what the check reads.
@@ -421,7 +379,7 @@ void TestFrmOne::lastTypedTextSeenWithoutEnter()
     QVERIFY(grid->isEditing());
     pressCheck();
     QCOMPARE(grid->CellText(1, 4), rightY(4));
-    QCOMPARE(rowColours(grid), u"GGGGG"_qs);
+    QCOMPARE(rowVerdicts(grid), u"GGGGG"_qs);
     QCOMPARE(host->announcements, QStringList { u"success: Молодец! Все поля заполнены правильно."_qs });
 }
 
@@ -480,11 +438,11 @@ void TestFrmOne::cellClickWhitensOnlyThatCell()
     QFETCH(int, column);
     open(1);
     pressCheck();
-    QCOMPARE(rowColours(grid), u"RRRRR"_qs);
+    QCOMPARE(rowVerdicts(grid), u"RRRRR"_qs);
     clickCell(column, 2, Qt::MouseButton(button));
     QCOMPARE(grid->CellColor(column, 2), colors::clWhite);
     QCOMPARE(grid->CellColor(1 - column, 2), colors::clRed);
-    QCOMPARE(rowColours(grid), u"RR?RR"_qs);
+    QCOMPARE(rowVerdicts(grid), u"RR?RR"_qs);
     QCOMPARE(grid->isEditing(), button == Qt::LeftButton);
 }
 
@@ -498,7 +456,7 @@ void TestFrmOne::restartAfterCheck()
     typeRow(u"abc"_qs, u"1"_qs);
     pressCheck();
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(rowColours(grid).left(2), u"GR"_qs);
+    QCOMPARE(rowVerdicts(grid).left(2), u"GR"_qs);
     const QImage before = window->Image()->canvas().image();
 
     QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
@@ -520,7 +478,7 @@ void TestFrmOne::restartAfterCheck()
         QCOMPARE(grid->CellText(0, row), u"0"_qs);
         QCOMPARE(grid->CellText(1, row), u"0"_qs);
     }
-    QCOMPARE(rowColours(grid), u"WWWWWWW"_qs);
+    QCOMPARE(rowVerdicts(grid), u"WWWWWWW"_qs);
 }
 
 // The guard covers the announcement too: a failure there ends in the same box.
@@ -531,7 +489,7 @@ void TestFrmOne::failingAnnouncementShowsTheBox()
     pressCheck();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Заполни все поля целыми числами - координатами."_qs);
-    QCOMPARE(rowColours(grid), u"RRRRR"_qs);
+    QCOMPARE(rowVerdicts(grid), u"RRRRR"_qs);
 }
 
 // Without a test's handler the box is a real modal one: error icon, caption, text, a

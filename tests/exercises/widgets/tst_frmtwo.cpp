@@ -3,6 +3,7 @@
 #include "frmTwo.h"
 #include "imagecontrol.h"
 #include "scriptedrandom.h"
+#include "tableverdicts.h"
 #include "tcolor.h"
 
 #include <QPushButton>
@@ -29,19 +30,7 @@ struct Round {
     {
         return { window->GridInput()->CellText(0, row).toInt(), window->GridInput()->CellText(1, row).toInt() };
     }
-    // The colour both cells of a row share; 1 when they differ.
-    quint32 rowColour(int row) const
-    {
-        const quint32 x = window->GridInput()->CellColor(0, row);
-        return x == window->GridInput()->CellColor(1, row) ? x : 1;
-    }
-    QVector<quint32> rowColours() const
-    {
-        QVector<quint32> out;
-        for (int row = 0; row < rows(); ++row)
-            out.append(rowColour(row));
-        return out;
-    }
+    QString verdicts() const { return rowVerdicts(window->GridInput()); }
 
     void pressStrip(int py, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -111,10 +100,6 @@ QImage part(const QImage& img, QRect r)
     return img.copy(r).convertToFormat(QImage::Format_RGB32);
 }
 
-constexpr quint32 kWhite = colors::clWhite;
-constexpr quint32 kGreen = colors::clGreen;
-constexpr quint32 kRed = colors::clRed;
-
 }
 
 class TestFrmTwo : public QObject
@@ -173,7 +158,7 @@ void TestFrmTwo::showingMakesANewTask()
         pairs.insert(p);
     }
     QCOMPARE(pairs.size(), count);
-    QCOMPARE(round.rowColours(), QVector<quint32>(count, kWhite));
+    QCOMPARE(round.verdicts(), QString(count, u'W'));
     QCOMPARE(nonZeroEntries(), 0);
     QCOMPARE(grid->ColumnWidth(0), 35);
     QCOMPARE(grid->ColumnWidth(1), 35);
@@ -429,7 +414,7 @@ void TestFrmTwo::checkEmptyBoard()
     Round round(level);
     const QImage before = round.board();
     round.click(round.window->btnCheckErrors());
-    QCOMPARE(round.rowColours(), QVector<quint32>(count, kRed));
+    QCOMPARE(round.verdicts(), QString(count, u'R'));
     QCOMPARE(round.host.announcements, QStringList { QStringLiteral("failure: Количество ошибок: %1. ").arg(count) });
     QCOMPARE(round.board(), before);
 }
@@ -449,7 +434,7 @@ void TestFrmTwo::checkEveryPictureOnItsPair()
     for (int k = 1; k <= round.rows(); ++k)
         round.put(k, round.pair(k - 1));
     round.click(round.window->btnCheckErrors());
-    QCOMPARE(round.rowColours(), QVector<quint32>(round.rows(), kGreen));
+    QCOMPARE(round.verdicts(), QString(round.rows(), u'G'));
     QCOMPARE(round.host.announcements,
         QStringList { QStringLiteral("success: Молодец! Все картинки расставлены правильно.") });
     for (int k = 1; k <= round.rows(); ++k)
@@ -464,8 +449,7 @@ void TestFrmTwo::checkPicturesOnEachOthersPairs()
     for (int k = 3; k <= 5; ++k)
         round.put(k, round.pair(k - 1));
     round.click(round.window->btnCheckErrors());
-    const QVector<quint32> expected { kRed, kRed, kGreen, kGreen, kGreen };
-    QCOMPARE(round.rowColours(), expected);
+    QCOMPARE(round.verdicts(), u"RRGGG"_qs);
     QCOMPARE(round.host.announcements, QStringList { QStringLiteral("failure: Количество ошибок: 2. ") });
 }
 
@@ -477,8 +461,7 @@ void TestFrmTwo::resetAfterACheck()
     round.put(2, round.pair(0)); // drawn over picture 1: row 0 wrong, row 1 wrong
     round.put(3, round.pair(2));
     round.click(round.window->btnCheckErrors());
-    const QVector<quint32> colours { kRed, kRed, kGreen, kRed, kRed };
-    QCOMPARE(round.rowColours(), colours);
+    QCOMPARE(round.verdicts(), u"RRGRR"_qs);
     QVector<Pair> task;
     for (int row = 0; row < 5; ++row)
         task.append(round.pair(row));
@@ -487,7 +470,7 @@ void TestFrmTwo::resetAfterACheck()
     round.click(round.window->btnReset());
     QCOMPARE(nonZeroEntries(), 0);
     QCOMPARE(round.board(), empty);
-    QCOMPARE(round.rowColours(), colours);
+    QCOMPARE(round.verdicts(), u"RRGRR"_qs);
     for (int row = 0; row < 5; ++row)
         QCOMPARE(round.pair(row), task[row]);
     QCOMPARE(round.window->GridInput()->CurrentRow(), cursor);
@@ -506,10 +489,10 @@ void TestFrmTwo::restartAfterACheck()
     for (int k = 1; k <= 5; ++k)
         round.put(k, round.pair(k - 1));
     round.click(round.window->btnCheckErrors());
-    QCOMPARE(round.rowColours(), QVector<quint32>(5, kGreen));
+    QCOMPARE(round.verdicts(), u"GGGGG"_qs);
 
     round.click(round.window->btnRestart());
-    QCOMPARE(round.rowColours(), QVector<quint32>(5, kWhite));
+    QCOMPARE(round.verdicts(), u"WWWWW"_qs);
     QCOMPARE(nonZeroEntries(), 0);
     QCOMPARE(round.board(), empty);
     QSet<Pair> pairs;
