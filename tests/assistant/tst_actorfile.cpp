@@ -189,8 +189,7 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray() << false << NotFound;
         QTest::newRow("empty") << QByteArray() << true << NotValid;
         QTest::newRow("wrong magic") << QByteArray("ACTORLIX").append(good.mid(8)) << true << NotValid;
-        QTest::newRow("a picture, not a library")
-            << pngOf(testlibrary::frameImage(Qt::green)) << true << NotValid;
+        QTest::newRow("a picture, not a library") << pngOf(testlibrary::frameImage(Qt::green)) << true << NotValid;
         QTest::newRow("version from the future") << withU16(good, 8, 3) << true << NotValid;
         QTest::newRow("version 1 header on a version 2 file") << withU16(good, 8, 1) << true << NotValid;
         QTest::newRow("version zero") << withU16(good, 8, 0) << true << NotValid;
