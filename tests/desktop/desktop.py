@@ -12,6 +12,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -87,9 +88,14 @@ def _group_alive(pgid):
 
 
 class Desktop:
-    """An Xvfb on a free display with an optional window manager.
+    """An Xvfb on a free display with an optional window manager, or a Wayland compositor.
 
-    wm: None (a bare server), "openbox", "mutter" or "kwin".
+    wm: None (a bare server), "openbox", "mutter" or "kwin" on an Xvfb; or "weston", a
+    headless weston (no Xvfb) that is a Wayland session: with xwayland=True (the default)
+    it also serves an X display through XWayland and `display` is that display, with
+    xwayland=False there is no X server at all and `display` is None. Under weston
+    `wayland_display` names the compositor's socket and `env` has WAYLAND_DISPLAY and
+    XDG_SESSION_TYPE=wayland set.
     """
 
     WINDOW_MANAGERS = {
@@ -98,12 +104,14 @@ class Desktop:
         "kwin": (["kwin_x11", "--replace"], True),
     }
 
-    def __init__(self, wm="openbox", size=(1024, 768), depth=24, server_args=()):
+    def __init__(self, wm="openbox", size=(1024, 768), depth=24, server_args=(), xwayland=True):
         self.wm = wm
         self.size = size
         self.depth = depth
         self.server_args = list(server_args)
+        self.xwayland = xwayland
         self.display = None
+        self.wayland_display = None
         self.env = None
         self.runtime_dir = None
         self._server = None
@@ -114,9 +122,12 @@ class Desktop:
 
     def __enter__(self):
         try:
-            self._start_server()
-            if self.wm:
-                self._start_window_manager()
+            if self.wm == "weston":
+                self._start_weston()
+            else:
+                self._start_server()
+                if self.wm:
+                    self._start_window_manager()
         except BaseException:
             self.close()
             raise
@@ -166,11 +177,73 @@ class Desktop:
         finally:
             os.close(read_fd)
         self.display = ":" + number.decode().strip()
+        self.env = self._clean_env(DISPLAY=self.display)
+
+    def _clean_env(self, **extra):
+        """The caller's environment without anything that names another display or session."""
         env = {k: v for k, v in os.environ.items()
                if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR",
-                            "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS")}
-        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir, HOME=env.get("HOME", self.runtime_dir))
-        self.env = env
+                            "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY")}
+        env.update(XDG_RUNTIME_DIR=self.runtime_dir, HOME=env.get("HOME", self.runtime_dir))
+        env.update(extra)
+        return env
+
+    def _start_weston(self):
+        weston = _need("weston")
+        if self.xwayland:
+            _need("Xwayland")
+            for tool in ("xdotool", "xwininfo", "xprop"):
+                _need(tool)
+        # Its own runtime folder: the socket, and the compositor's lock, are private to this test.
+        self.runtime_dir = tempfile.mkdtemp(prefix="kletomir-weston-")
+        os.chmod(self.runtime_dir, 0o700)
+        self._log_dir = self.runtime_dir
+        self.wayland_display = "wayland-kletomir"
+        width, height = self.size
+        # --debug lets weston-screenshooter take pictures of the output.
+        argv = [weston, "--backend=headless-backend.so", "--use-pixman", "--no-config", "--debug",
+                f"--socket={self.wayland_display}", f"--width={width}", f"--height={height}"]
+        if self.xwayland:
+            argv.append("--xwayland")
+        self.env = self._clean_env(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland")
+        log = open(os.path.join(self._log_dir, "weston.log"), "wb")
+        self._server = subprocess.Popen(argv, env=self.env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
+                                        start_new_session=True)
+        socket_path = os.path.join(self.runtime_dir, self.wayland_display)
+
+        def accepting():
+            if self._server.poll() is not None:
+                raise Skip("weston exited at start: " + self._tail("weston.log"))
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+                try:
+                    probe.connect(socket_path)
+                    return True
+                except OSError:
+                    return False
+
+        try:
+            wait_until(accepting, timeout=20, what="weston's socket")
+        except Failure:
+            raise Skip("weston did not start: " + self._tail("weston.log"))
+        if not self.xwayland:
+            return
+
+        # weston picks the first free X display itself and says which.
+        def x_display():
+            with open(os.path.join(self._log_dir, "weston.log"), "rb") as f:
+                m = re.search(rb"xserver listening on display (:\d+)", f.read())
+            return m.group(1).decode() if m else None
+
+        try:
+            self.display = wait_until(x_display, timeout=10, what="weston's X display")
+        except Failure:
+            raise Skip("weston started no XWayland: " + self._tail("weston.log"))
+        self.env["DISPLAY"] = self.display
+        # XWayland starts on its first client; its window manager is weston's own.
+        try:
+            wait_until(self._window_manager_ready, timeout=20, what="XWayland under weston")
+        except Failure:
+            raise Skip("XWayland did not come up under weston: " + self._tail("weston.log"))
 
     def _start_window_manager(self):
         if self.wm not in self.WINDOW_MANAGERS:
@@ -186,7 +259,8 @@ class Desktop:
             raise Skip(f"{self.wm} did not take the screen: " + self._tail(f"{self.wm}.log"))
 
     def _window_manager_ready(self):
-        if self._processes[-1].poll() is not None:
+        manager = self._processes[-1] if self._processes else self._server
+        if manager.poll() is not None:
             raise Skip(f"{self.wm} exited at start: " + self._tail(f"{self.wm}.log"))
         out = self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_rc=False)
         return re.search(r"window id # (0x[0-9a-f]+)", out) is not None
@@ -236,6 +310,14 @@ class Desktop:
     def log(self, name):
         return self._tail(name, lines=200)
 
+    def read_log(self, name):
+        """The whole log of a program this desktop started (log_name), as text."""
+        try:
+            with open(os.path.join(self._log_dir, name), "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
     # -- reading and driving ---------------------------------------------
 
     def xdotool(self, *args):
@@ -262,13 +344,26 @@ class Desktop:
 
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
 
-    def close_window(self, win):
-        """Asks the window manager to close a window as its user would (Alt+F4 on it).
+    def viewable(self, win):
+        """Whether the window exists and is mapped on the screen."""
+        res = subprocess.run(["xwininfo", "-id", str(win)], env=self.env, capture_output=True, text=True,
+                             timeout=20)
+        return res.returncode == 0 and "IsViewable" in res.stdout
 
-        The key goes to whichever window has the keyboard, so a caller that must see the
-        window gone waits for it and calls again if needed."""
-        self.xdotool("windowactivate", "--sync", win)
-        self.xdotool("key", "--clearmodifiers", "alt+F4")
+    def close_window(self, win, timeout=10.0):
+        """Asks the window manager to close a window as its user would (Alt+F4 on it), and waits
+        until the window has gone. mutter drops the keys of a window it has only just mapped, so
+        the keys are sent again, to that window only, while it stays open."""
+        deadline = time.monotonic() + timeout
+        while self.viewable(win):
+            if time.monotonic() > deadline:
+                raise Failure(f"window {win} still open {timeout:.0f} s after Alt+F4")
+            self._run(["xdotool", "windowactivate", "--sync", str(win)], check_rc=False)
+            self.xdotool("key", "--clearmodifiers", "alt+F4")
+            try:
+                wait_until(lambda: not self.viewable(win), timeout=1.0, what="the window to close")
+            except Failure:
+                pass
 
     def pointer(self):
         out = self.xdotool("getmouselocation", "--shell")
@@ -281,12 +376,61 @@ class Desktop:
         m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1])
         return tuple(int(v) for v in m.groups())
 
+    def window_image(self, win):
+        """The window's own pixels as (width, height, rgb bytes), read from the X server.
+        Works on XWayland too, where the root window has no pixels of its own."""
+        _need("import")
+        res = subprocess.run(["import", "-window", str(win), "-depth", "8", "ppm:-"], env=self.env,
+                             capture_output=True, timeout=20)
+        if res.returncode != 0:
+            raise Failure(f"cannot read window {win}: {res.stderr.decode(errors='replace').strip()}")
+        return _parse_ppm(res.stdout)
+
     def screenshot(self, path):
-        if shutil.which("import"):
-            self._run(["import", "-window", "root", path])
-        else:
-            raise Skip("ImageMagick's import is not installed")
+        """A picture of the whole screen; under weston, of the compositor's output."""
+        if self.wm == "weston":
+            _need("weston-screenshooter")
+            shots = tempfile.mkdtemp(dir=self.runtime_dir)
+            subprocess.run(["weston-screenshooter"], cwd=shots, env=self.env, capture_output=True, timeout=20)
+            taken = [name for name in os.listdir(shots) if name.endswith(".png")]
+            check(len(taken) == 1, "weston-screenshooter took no picture")
+            shutil.move(os.path.join(shots, taken[0]), path)
+            return path
+        _need("import")
+        self._run(["import", "-window", "root", path])
         return path
+
+
+# Qt's library loader reports every plugin it loads when asked to with this rule.
+PLUGIN_LOG_ENV = {"QT_LOGGING_RULES": "qt.core.library.debug=true"}
+
+
+def platforms_loaded(log):
+    """The Qt platform plugins a run loaded, in order ("xcb", "wayland", "offscreen", ...), read
+    from its log under PLUGIN_LOG_ENV. The last one is the one the run uses."""
+    return re.findall(r'/platforms/libq([\w-]+)\.so" loaded library', log)
+
+
+def _parse_ppm(data):
+    """(width, height, rgb bytes) of a binary PPM with 8-bit samples."""
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at) + 1
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    check(fields[0] == b"P6" and fields[3] == b"255", "not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[at + 1:at + 1 + width * height * 3]
+    check(len(pixels) == width * height * 3, "a PPM cut short")
+    return width, height, pixels
 
 
 def main(test):
