@@ -35,23 +35,15 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/kletomir.metainfo.xml.in"
 set(KLETOMIR_DESKTOP_FILE "${CMAKE_CURRENT_LIST_DIR}/kletomir.desktop")
 set(KLETOMIR_METAINFO_FILE "${packaging_out}/${KLETOMIR_APP_ID}.metainfo.xml")
 
-if(TARGET kletomir)
-    install(TARGETS kletomir RUNTIME DESTINATION "${KLETOMIR_INSTALL_PROGRAMDIR}")
-endif()
-if(TARGET rana_aal)
-    install(FILES "${KLETOMIR_GAME_DIR}/rana.aal" DESTINATION "${KLETOMIR_INSTALL_PROGRAMDIR}")
-endif()
-if(TARGET bg_dat)
-    install(FILES "${KLETOMIR_GAME_DIR}/bg.dat" DESTINATION "${KLETOMIR_INSTALL_DATADIR}")
-endif()
+install(TARGETS kletomir RUNTIME DESTINATION "${KLETOMIR_INSTALL_PROGRAMDIR}")
+install(FILES "${KLETOMIR_GAME_DIR}/rana.aal" DESTINATION "${KLETOMIR_INSTALL_PROGRAMDIR}")
+install(FILES "${KLETOMIR_GAME_DIR}/bg.dat" DESTINATION "${KLETOMIR_INSTALL_DATADIR}")
 install(PROGRAMS "${packaging_out}/kletomir" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${KLETOMIR_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${KLETOMIR_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-if(TARGET kletomir_icons)
-    # Rendered at build time into the hicolor layout: every size and the scalable picture.
-    install(DIRECTORY "${KLETOMIR_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor"
-        FILES_MATCHING PATTERN "kletomir.png" PATTERN "kletomir.svg")
-endif()
+# Rendered at build time into the hicolor layout: every size and the scalable picture.
+install(DIRECTORY "${KLETOMIR_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor"
+    FILES_MATCHING PATTERN "kletomir.png" PATTERN "kletomir.svg")
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 # Manual pages are installed compressed, without a time stamp in the gzip header.
 add_custom_command(OUTPUT "${packaging_out}/kletomir.6.gz"

@@ -482,7 +482,6 @@ void TestBoardDrawing::secondDrawingRepaintsEverything()
 
 void TestBoardDrawing::picturesFromResources()
 {
-#ifdef KLETOMIR_HAVE_ART
     const ImageList list = ImageList::fromResources();
     QVERIFY2(list.errors().isEmpty(), qPrintable(list.errors().join(u'\n')));
     QCOMPARE(list.count(), 9);
@@ -498,12 +497,6 @@ void TestBoardDrawing::picturesFromResources()
             }
         QVERIFY2(transparent && opaque, qPrintable(QStringLiteral("picture %1").arg(k + 1)));
     }
-#else
-    // Without the compiled pictures every one is missing, and the numbering still holds.
-    const ImageList list = ImageList::fromResources();
-    QCOMPARE(list.count(), 9);
-    QCOMPARE(list.errors().size(), 9);
-#endif
 }
 
 QTEST_MAIN(TestBoardDrawing)
