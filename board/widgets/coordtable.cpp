@@ -115,14 +115,14 @@ public:
             return;
         c.text = text;
         const QModelIndex i = index(row, column);
-        emit dataChanged(i, i, { Qt::DisplayRole, Qt::EditRole });
+        Q_EMIT dataChanged(i, i, { Qt::DisplayRole, Qt::EditRole });
     }
 
     void setColor(int column, int row, quint32 color)
     {
         m_rows[std::size_t(row)][std::size_t(column)].color = color;
         const QModelIndex i = index(row, column);
-        emit dataChanged(i, i, { Qt::BackgroundRole });
+        Q_EMIT dataChanged(i, i, { Qt::BackgroundRole });
     }
 
     void appendRows(int count, const QString& text, quint32 color)
@@ -332,19 +332,19 @@ protected:
             switch (static_cast<QKeyEvent*>(event)->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                emit commitData(editor);
-                emit closeEditor(editor, NoHint);
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, NoHint);
                 return true;
             case Qt::Key_Escape:
-                emit closeEditor(editor, RevertModelCache);
+                Q_EMIT closeEditor(editor, RevertModelCache);
                 return true;
             case Qt::Key_Tab:
-                emit commitData(editor);
-                emit closeEditor(editor, EditNextItem);
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, EditNextItem);
                 return true;
             case Qt::Key_Backtab:
-                emit commitData(editor);
-                emit closeEditor(editor, EditPreviousItem);
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, EditPreviousItem);
                 return true;
             default:
                 break;
@@ -644,7 +644,7 @@ void CoordTable::keyPressEvent(QKeyEvent* event)
     }
     const int key = event->key();
     navigate(key);
-    emit OnKeyDown(key, event->modifiers());
+    Q_EMIT OnKeyDown(key, event->modifiers());
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).unicode() > 32 && text.at(0).isPrint())
         openEditor(&text);
@@ -691,7 +691,7 @@ void CoordTable::mouseReleaseEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || index.column() != column || index.row() != row)
         return;
-    emit OnCellClick(column, row);
+    Q_EMIT OnCellClick(column, row);
     if (event->button() == Qt::LeftButton && column == m_column && row == m_row)
         openEditor(nullptr);
 }

@@ -60,7 +60,7 @@ public:
     // True while a cell editor is open.
     bool isEditing() const;
 
-signals:
+Q_SIGNALS:
     // A mouse button was pressed and released on the same cell of an existing row. The cursor is
     // already on that cell; for the left button the editor opens after the handlers have run.
     void OnCellClick(int column, int row);
@@ -81,7 +81,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-protected slots:
+protected Q_SLOTS:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

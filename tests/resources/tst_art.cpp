@@ -80,7 +80,7 @@ class TestArt : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void picture_data();
     void picture();

@@ -90,7 +90,7 @@ class TestCoordTable : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void addRowsFillsZeros();
     void cellTextOutside_data();
     void cellTextOutside();

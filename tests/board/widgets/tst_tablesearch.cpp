@@ -6,7 +6,7 @@ class TestTableSearch : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void findInColumn_data();
     void findInColumn();
     void repeatedSearchesWalkTheHits();
