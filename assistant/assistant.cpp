@@ -21,6 +21,10 @@ bool anyDenseScreen()
     return std::any_of(screens.begin(), screens.end(), [](QScreen* s) { return s->devicePixelRatio() > 1.0; });
 }
 
+// The shortest time a frame stays on screen, whatever the library's steps say:
+// at most 25 frames a second are decoded and shown.
+constexpr qint64 MinFrameMs = 40;
+
 Assistant::MessageHook& messageHook()
 {
     static Assistant::MessageHook hook;
@@ -55,8 +59,7 @@ bool Assistant::setActorLibrary(const QString& path, QString* error)
     m_timer.stop();
     m_window->hide();
     m_visible = false;
-    m_masks.clear();
-    m_idleFrames.clear();
+    m_frames.clear();
     m_shownFrame = -1;
     if (status != actorfile::Status::Ok) {
         m_actor.reset();
@@ -192,28 +195,26 @@ void Assistant::apply(const AnimationScheduler::Changes& changes)
     if (due < 0)
         m_timer.stop();
     else
-        m_timer.start(static_cast<int>(std::clamp<qint64>(due - m_clock.elapsed(), 0, actorfile::MaxStepMs)));
+        m_timer.start(static_cast<int>(std::clamp<qint64>(
+            frameWait(due, m_clock.elapsed(), m_frameShownAt, MinFrameMs), 0, actorfile::MaxStepMs)));
 }
 
 void Assistant::showFrame(int frame)
 {
-    if (frame == m_shownFrame)
+    // A frame whose picture data is damaged past its checksums leaves the picture
+    // shown before it in place; it is not decoded again.
+    if (frame == m_shownFrame || m_frames.failed(frame))
         return;
-    // The idle animation's few frames come round again and again: they are
-    // decoded once and kept; all others are decoded when shown.
-    QImage image = m_idleFrames.value(frame);
-    if (image.isNull()) {
-        image = actorfile::decodeFrame(m_actor->frames[frame], m_actor->width, m_actor->height);
-        // A frame whose picture data is damaged past its checksums leaves the
-        // picture shown before it in place.
-        if (image.isNull())
+    const FrameCache::Entry* entry = m_frames.find(frame);
+    if (!entry) {
+        const QImage image = actorfile::decodeFrame(m_actor->frames[frame], m_actor->width, m_actor->height);
+        if (image.isNull()) {
+            m_frames.markFailed(frame);
             return;
-        if (m_scheduler.phase() == AnimationScheduler::Phase::Idle)
-            m_idleFrames.insert(frame, image);
+        }
+        entry = &m_frames.insert(frame, image, QRegion(QBitmap::fromImage(image.createAlphaMask())));
     }
-    auto mask = m_masks.find(frame);
-    if (mask == m_masks.end())
-        mask = m_masks.insert(frame, QRegion(QBitmap::fromImage(image.createAlphaMask())));
-    m_window->setFrame(image, *mask);
+    m_window->setFrame(entry->image, entry->mask);
     m_shownFrame = frame;
+    m_frameShownAt = m_clock.elapsed();
 }

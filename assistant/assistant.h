@@ -3,9 +3,9 @@
 #include "actorfile.h"
 #include "animationrandom.h"
 #include "animationscheduler.h"
+#include "framecache.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -78,6 +78,8 @@ public:
     // Index of the animation playing now, or -1; and how many wait after it.
     int currentAnimation() const { return m_scheduler.currentAnimation(); }
     int queuedAnimations() const { return m_scheduler.queued(); }
+    // The decoded frames and masks kept for showing again.
+    const FrameCache& frameCache() const { return m_frames; }
 
     // The source of the random choice among a kind's animations; not owned.
     // Null restores the system's generator.
@@ -114,7 +116,8 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     int m_shownFrame = -1;
-    QHash<int, QRegion> m_masks;
-    QHash<int, QImage> m_idleFrames;
+    // When the frame on screen was put there (the clock's milliseconds).
+    qint64 m_frameShownAt = -(qint64(1) << 40);
+    FrameCache m_frames;
     QPointer<Balloon> m_balloon;
 };

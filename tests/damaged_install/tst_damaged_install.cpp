@@ -97,6 +97,30 @@ QByteArray pngClaiming(int width, int height)
     return png;
 }
 
+// The heaviest character the format allows: 1024 frames of 512 x 512 with a
+// checkerboard alpha (a mask of 131072 rectangles each), all the same picture so
+// the file stays small, and an idle animation stepping through them at 1 ms.
+QByteArray heaviestLibrary()
+{
+    QImage frame(512, 512, QImage::Format_ARGB32);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            frame.setPixel(x, y, (x + y) % 2 ? qRgba(0, 160, 0, 255) : qRgba(0, 0, 0, 0));
+    const QByteArray png = pngOf(frame);
+    Actor actor;
+    actor.width = 512;
+    actor.height = 512;
+    ActorAnimation idle;
+    idle.name = u"idle"_qs;
+    for (int i = 0; i < 1024; ++i) {
+        actor.frames.append(png);
+        idle.steps.append(ActorStep { i, 1 });
+    }
+    actor.animations.append(idle);
+    actor.idleAnimation = 0;
+    return actorfile::serialize(actor);
+}
+
 // A small but complete character: one frame, one animation.
 QByteArray libraryOf(int width, int height, const QByteArray& frame)
 {
@@ -260,14 +284,16 @@ class TestDamagedInstall : public QObject
 
     // Starts the game from workDir and waits for it to paint its menu and quit. Its
     // error boxes go to logFile, by default errors.log beside workDir.
-    Run runGame(
-        const QString& program, const QString& workDir, const QStringList& arguments = {}, const QString& logFile = {})
+    Run runGame(const QString& program, const QString& workDir, const QStringList& arguments = {},
+        const QString& logFile = {}, const QStringList& environment = {})
     {
         const QString log = logFile.isEmpty() ? workDir + u"/../errors.log"_qs : logFile;
         QFile::remove(log);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"KLETOMIR_FIRST_PAINT"_qs, u"1"_qs);
         env.insert(u"KLETOMIR_ERRORBOX_LOG"_qs, log);
+        for (const QString& setting : environment)
+            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
         QProcess game;
         game.setProcessEnvironment(env);
         game.setWorkingDirectory(workDir);
@@ -476,6 +502,39 @@ private Q_SLOTS:
         QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.stderrText));
         QVERIFY2(run.stderrText.contains(u"first-paint "_qs), qPrintable(run.stderrText));
         QCOMPARE(run.errors, u"Клетомир: Cannot open file \"bg.dat\". The working folder no longer exists.\n"_qs);
+    }
+
+    // The heaviest library the format allows, playing as fast as its steps say:
+    // the frames and masks kept stay within their budget of 64 MiB. The run lasts
+    // 3 s after the first paint: long enough for an unbounded cache to pass the
+    // bound many times over (a frame and its mask take 3 MiB), and a slower
+    // machine can only make the figure smaller, never fail the test.
+    void heaviestFrogStaysWithinItsBudget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = QDir(dir.path()).canonicalPath();
+        QVERIFY(QDir().mkpath(root + u"/work"_qs));
+        QVERIFY(QDir().mkpath(root + u"/bin"_qs));
+        const QString program = root + u"/bin/kletomir"_qs;
+        QVERIFY(QFile::copy(QStringLiteral(KLETOMIR_GAME), program));
+        const QByteArray library = heaviestLibrary();
+        QVERIFY(library.size() < 4 * 1024 * 1024);
+        QVERIFY(writeFile(root + u"/bin/rana.aal"_qs, library));
+        QVERIFY(writeFile(root + u"/work/bg.dat"_qs, m_intactBackground));
+
+        // Under AddressSanitizer freed memory is held back for a while: not here, where
+        // what is measured is what the game keeps.
+        const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+        const Run run = runGame(program, root + u"/work"_qs, {}, {},
+            { u"KLETOMIR_RUN_MS=3000"_qs,
+                u"ASAN_OPTIONS="_qs + asan + (asan.isEmpty() ? u""_qs : u":"_qs) + u"quarantine_size_mb=0"_qs });
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.stderrText));
+        QCOMPARE(run.errors, QString());
+        const qint64 peak = peakChildKiB();
+        qInfo("peak memory with the heaviest frog: %lld KiB, intact start %lld KiB", peak, m_basePeakKiB);
+        QVERIFY2(peak <= m_basePeakKiB + 64 * 1024,
+            qPrintable(u"peak memory %1 KiB against %2 KiB intact"_qs.arg(peak).arg(m_basePeakKiB)));
     }
 
     // Started in the root folder the path has one slash.

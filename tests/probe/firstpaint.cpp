@@ -14,7 +14,11 @@ namespace
 class FirstPaintWatcher : public QObject
 {
 public:
-    using QObject::QObject;
+    FirstPaintWatcher(QObject* parent, int quitAfterMs)
+        : QObject(parent)
+        , m_quitAfterMs(quitAfterMs)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -22,13 +26,13 @@ protected:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             // Report once the paint has been handled and flushed to the screen.
-            QTimer::singleShot(0, this, [] {
+            QTimer::singleShot(0, this, [this] {
                 timespec now {};
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 std::fprintf(
                     stderr, "first-paint %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                 std::fflush(stderr);
-                QCoreApplication::exit(0);
+                QTimer::singleShot(m_quitAfterMs, qApp, [] { QCoreApplication::exit(0); });
             });
         }
         return QObject::eventFilter(watched, event);
@@ -36,11 +40,12 @@ protected:
 
 private:
     bool m_seen = false;
+    int m_quitAfterMs = 0;
 };
 
 }
 
-void watchFirstPaint(QWidget* window)
+void watchFirstPaint(QWidget* window, int quitAfterMs)
 {
-    window->installEventFilter(new FirstPaintWatcher(window));
+    window->installEventFilter(new FirstPaintWatcher(window, quitAfterMs));
 }

@@ -2,7 +2,9 @@
 // tests and benchmarks. It is never installed; the game itself reads no
 // environment variable.
 //   KLETOMIR_FIRST_PAINT=1     the first paint of the menu prints "first-paint <ns>"
-//                              on standard error and the run ends.
+//                              on standard error and the run ends;
+//   KLETOMIR_RUN_MS=N          with it, the run ends N ms after that paint instead
+//                              (memory tests let the frog play meanwhile).
 //   KLETOMIR_ERRORBOX_LOG=FILE every error box is appended to FILE as
 //                              "<caption>: <text>" instead of waiting for OK.
 #include "errorbox.h"
@@ -29,7 +31,7 @@ int main(int argc, char* argv[])
     };
     hooks.beforeShow = [](QWidget* menu) {
         if (!qEnvironmentVariableIsEmpty("KLETOMIR_FIRST_PAINT"))
-            watchFirstPaint(menu);
+            watchFirstPaint(menu, qEnvironmentVariableIntValue("KLETOMIR_RUN_MS"));
     };
     return runGame(argc, argv, hooks);
 }
