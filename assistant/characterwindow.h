@@ -16,10 +16,13 @@ public:
     // Shows a frame; `mask` is the part of it that stays visible.
     void setFrame(const QImage& image, const QRegion& mask);
     const QImage& frame() const { return m_image; }
+    // The part of the window the window system shows and hands the mouse to.
+    const QRegion& shape() const { return m_shape; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_image;
+    QRegion m_shape;
 };

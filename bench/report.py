@@ -160,8 +160,10 @@ def main():
                      verdict(memory, 1.5, below=False)))
     labels = {"menu": "idle, menu shown, frog idling", "exercise": "idle, exercise window open"}
     for key, (percent, wakeups, _, quietest) in idles.items():
-        rows.append((labels[key], f"{percent:.2f} % of a core, {wakeups:.0f} wake-ups/s, quiet {quietest:.1f} s at most",
+        rows.append((labels[key], f"{percent:.2f} % of a core, {wakeups:.1f} wake-ups/s, quiet {quietest:.1f} s at most",
                      "< 1 %", verdict(percent, 1.0)))
+        if key == "menu":
+            rows.append(("  wake-ups, menu shown", f"{wakeups:.1f} wake-ups/s", "<= 15 /s", verdict(wakeups, 15.0, False)))
 
     widths = [max(len(r[i]) for r in rows) for i in range(4)]
     print("\nSummary (medians)")

@@ -147,9 +147,34 @@ private Q_SLOTS:
         QCOMPARE(window->geometry(), QRect(100, 100, testlibrary::Side, testlibrary::Side));
         // Shown at once, resting on the idle animation's frame; only its opaque half is kept.
         QCOMPARE(window->frame().pixelColor(0, 0), QColor(Qt::green));
-        QCOMPARE(window->mask(), QRegion(0, 0, testlibrary::Side / 2, testlibrary::Side));
+        QCOMPARE(window->shape(), QRegion(0, 0, testlibrary::Side / 2, testlibrary::Side));
+        QCOMPARE(window->windowHandle()->mask(), window->shape());
         const QImage drawn = window->grab().toImage();
         QCOMPARE(drawn.pixelColor(1, 1), QColor(Qt::green));
+    }
+
+    // The window shows the frame's own pixels, half-transparent edges
+    // included, whatever format the frame came in.
+    void characterWindowDrawsTheFrameAsItIs_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("straight alpha") << int(QImage::Format_ARGB32);
+        QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    void characterWindowDrawsTheFrameAsItIs()
+    {
+        QFETCH(int, format);
+        QImage frame(12, 10, QImage::Format_ARGB32);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                frame.setPixel(x, y, qRgba(20 * x, 25 * y, 200, x < 6 ? 255 : 40 * (x - 6)));
+        CharacterWindow window;
+        window.setFrame(frame.convertToFormat(QImage::Format(format)), QRegion(0, 0, 6, 10));
+        QCOMPARE(window.size(), frame.size());
+        QCOMPARE(window.shape(), QRegion(0, 0, 6, 10));
+        const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(drawn, frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     void showingAndHidingPlayTheirAnimationsUnlessFast()
