@@ -1,5 +1,6 @@
 #include "coordtable.h"
 
+#include "overlay.h"
 #include "tablesearch.h"
 #include "tcolor.h"
 
@@ -50,6 +51,28 @@ QFont cellFont()
 QRect textArea(const QRect& cell)
 {
     return cell.adjusted(TextIndent, 0, -TextIndent, 0);
+}
+
+// The verdict mark stands on the cell's free right side, clear of the cursor frame.
+constexpr int MarkSide = 11;
+constexpr int MarkGap = 2;
+constexpr qreal MarkLineWidth = 3.0;
+constexpr int CursorFrameWidth = 2;
+const QColor CursorFrameColor(0, 0, 0);
+
+QRect markBox(const QRect& cell)
+{
+    const int right = cell.right() - CursorFrameWidth - 2;
+    return QRect(right - MarkSide + 1, cell.center().y() - MarkSide / 2, MarkSide, MarkSide);
+}
+
+// Where the text goes: left of the mark when the cell carries one.
+QRect shownTextArea(const QRect& cell, overlay::Mark mark)
+{
+    QRect area = textArea(cell);
+    if (mark != overlay::Mark::None)
+        area.setRight(std::max(area.left(), markBox(cell).left() - MarkGap));
+    return area;
 }
 
 }
@@ -222,9 +245,9 @@ public:
 
     void setPendingText(std::optional<QString> text) { m_pending = std::move(text); }
 
-    bool textFits(const QString& text, const QRect& cell) const
+    bool textFits(const QString& text, const QRect& cell, overlay::Mark mark) const
     {
-        return QFontMetrics(m_font).horizontalAdvance(text) <= textArea(cell).width();
+        return QFontMetrics(m_font).horizontalAdvance(text) <= shownTextArea(cell, mark).width();
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -234,36 +257,34 @@ public:
         const int row = index.row();
         const QRect full = option.rect;
         const QRect cell = full.adjusted(0, 0, -1, -1);
-
-        QColor background = toQColor(m_table->CellColor(column, row));
-        QColor text = pal.color(QPalette::Text);
-        if (m_table->showsCursorAt(column, row)) {
-            const bool focused = m_table->hasFocus();
-            if (!m_table->isReadOnly()) {
-                // One part highlight to three parts window colour.
-                const QColor h = pal.color(QPalette::Highlight);
-                const QColor w = pal.color(QPalette::Base);
-                background = QColor(
-                    (h.red() + 3 * w.red()) / 4, (h.green() + 3 * w.green()) / 4, (h.blue() + 3 * w.blue()) / 4);
-                text = pal.color(QPalette::HighlightedText);
-            } else if (focused) {
-                background = pal.color(QPalette::Highlight);
-                text = pal.color(QPalette::HighlightedText);
-            } else {
-                background = pal.color(QPalette::Button);
-            }
-        }
+        const TColor own = m_table->CellColor(column, row);
+        // Every cell keeps its own colour, the current one too, so no verdict is ever covered.
+        const QColor background = toQColor(own);
+        const QColor ink = overlay::inkOn(background);
+        const overlay::Mark mark = overlay::verdictMark(own);
 
         p->save();
         p->fillRect(cell, background);
         const QColor grid = pal.color(QPalette::Button);
         p->fillRect(QRect(full.left(), full.bottom(), full.width(), 1), grid);
         p->fillRect(QRect(full.right(), full.top(), 1, full.height()), grid);
+        // White marks keep 3 : 1 against green and red in colour, in grey and to red-green blind eyes.
+        overlay::paintMark(*p, mark, markBox(cell), Qt::white, MarkLineWidth);
+        const QRect area = shownTextArea(cell, mark);
         p->setFont(m_font);
-        p->setPen(text);
-        const QRect area = textArea(cell);
         const QString shown = QFontMetrics(m_font).elidedText(index.data().toString(), Qt::ElideRight, area.width());
-        p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        // On a verdict colour the digits get a one-pixel halo of the other ink: black on red
+        // turns into dark grey on dark grey in a greyscale print, the halo keeps it legible.
+        if (mark != overlay::Mark::None) {
+            p->setPen(ink == Qt::black ? Qt::white : Qt::black);
+            for (const QPoint d : { QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1) })
+                p->drawText(area.translated(d), flags, shown);
+        }
+        p->setPen(ink);
+        p->drawText(area, flags, shown);
+        if (m_table->showsCursorAt(column, row))
+            overlay::paint(*p, { { overlay::Shape::Kind::Frame, cell, CursorFrameColor, CursorFrameWidth } });
         p->restore();
     }
 
@@ -274,8 +295,9 @@ public:
         editor->setFont(m_font);
         editor->setMaxLength(std::numeric_limits<int>::max());
         QPalette pal = editor->palette();
-        pal.setColor(QPalette::Base, toQColor(m_table->CellColor(index.column(), index.row())));
-        pal.setColor(QPalette::Text, m_table->palette().color(QPalette::Text));
+        const QColor background = toQColor(m_table->CellColor(index.column(), index.row()));
+        pal.setColor(QPalette::Base, background);
+        pal.setColor(QPalette::Text, overlay::inkOn(background));
         editor->setPalette(pal);
         editor->setAutoFillBackground(true);
         m_table->m_editor = editor;
@@ -301,7 +323,9 @@ public:
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+        // Inside the current cell's frame, which stays visible around the editor.
+        const int inset = CursorFrameWidth;
+        editor->setGeometry(option.rect.adjusted(inset, inset, -1 - inset, -1 - inset));
     }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -310,7 +334,10 @@ public:
         if (event->type() != QEvent::ToolTip)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const QString text = index.isValid() ? index.data().toString() : QString();
-        if (text.isEmpty() || textFits(text, option.rect.adjusted(0, 0, -1, -1))) {
+        const overlay::Mark mark = index.isValid()
+            ? overlay::verdictMark(m_table->CellColor(index.column(), index.row()))
+            : overlay::Mark::None;
+        if (text.isEmpty() || textFits(text, option.rect.adjusted(0, 0, -1, -1), mark)) {
             QToolTip::hideText();
             event->ignore();
             return true;
@@ -331,10 +358,15 @@ protected:
         if (editor && event->type() == QEvent::KeyPress) {
             switch (static_cast<QKeyEvent*>(event)->key()) {
             case Qt::Key_Return:
-            case Qt::Key_Enter:
+            case Qt::Key_Enter: {
+                // One Enter ends the editing and then counts as an Enter on the table, so a
+                // typed answer is never left waiting for a second Enter.
+                const auto* key = static_cast<QKeyEvent*>(event);
                 Q_EMIT commitData(editor);
                 Q_EMIT closeEditor(editor, NoHint);
+                m_table->keyAfterEditing(key->key(), key->modifiers());
                 return true;
+            }
             case Qt::Key_Escape:
                 Q_EMIT closeEditor(editor, RevertModelCache);
                 return true;
@@ -418,9 +450,10 @@ bool CoordTable::showsCursorAt(int column, int row) const
 {
     if (column != m_column || row != m_row || !isCell(column, row))
         return false;
+    // Its frame stays around an open editor.
     if (m_editor && column == m_editColumn && row == m_editRow)
-        return false;
-    return m_readOnly || hasFocus();
+        return true;
+    return hasFocus();
 }
 
 QString CoordTable::CellText(int column, int row) const
@@ -547,6 +580,10 @@ void CoordTable::openEditor(const QString* initialText)
 {
     if (m_readOnly || m_editor || !hasCurrentCell())
         return;
+    // The handler may recolour the cell; the editor opens on its colour then.
+    Q_EMIT OnEditorOpen(m_column, m_row);
+    if (m_readOnly || m_editor || !hasCurrentCell())
+        return;
     m_delegate->setPendingText(initialText ? std::optional<QString>(*initialText) : std::nullopt);
     m_editColumn = m_column;
     m_editRow = m_row;
@@ -556,6 +593,11 @@ void CoordTable::openEditor(const QString* initialText)
         m_editColumn = m_editRow = -1;
     }
     viewport()->update();
+}
+
+void CoordTable::keyAfterEditing(int key, Qt::KeyboardModifiers modifiers)
+{
+    Q_EMIT OnKeyDown(key, modifiers);
 }
 
 void CoordTable::commitOpenEditor()

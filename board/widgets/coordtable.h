@@ -17,10 +17,15 @@ class CoordTableHeader;
 // The cursor (CurrentColumn, CurrentRow) is stored as given and may stand past the last row; then no
 // cell is current until Up, Home, End, Page Up, Page Down or a click brings it back.
 //
+// Every cell is drawn in its own colour with its text in black or white, whichever stands out more. A
+// cell in a verdict colour also carries a mark on its right side: a tick on green, a cross on red, so
+// the verdict does not hang on telling the colours apart. While the table has the keyboard the current
+// cell is framed (2 px, dark) over its own colour; the frame stays around an open editor.
+//
 // Editable mode (the default): a left click on a cell, or a printable character typed while the table
-// has the keyboard, opens a one-line editor with the whole text selected. Enter commits, Escape
-// restores, losing the keyboard commits. In read-only mode typing does nothing and a click only moves
-// the cursor.
+// has the keyboard, opens a one-line editor with the whole text selected. Enter commits and then acts
+// as an Enter on the table (OnKeyDown fires for it), Escape restores, losing the keyboard commits. In
+// read-only mode typing does nothing and a click only moves the cursor.
 class CoordTable : public QTableView
 {
     Q_OBJECT
@@ -64,10 +69,14 @@ Q_SIGNALS:
     // A mouse button was pressed and released on the same cell of an existing row. The cursor is
     // already on that cell; for the left button the editor opens after the handlers have run.
     void OnCellClick(int column, int row);
-    // A key was pressed while the table itself had the keyboard (never for keys typed into an open
-    // editor), after the table moved its cursor for a navigation key. key is a Qt::Key value: Enter
-    // arrives as Qt::Key_Return or, from the keypad, Qt::Key_Enter.
+    // A key was pressed while the table itself had the keyboard, after the table moved its cursor for
+    // a navigation key; of the keys typed into an open editor only the Enter that ends the editing
+    // arrives here, after its text has been committed. key is a Qt::Key value: Enter arrives as
+    // Qt::Key_Return or, from the keypad, Qt::Key_Enter.
     void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // An editor is about to open on the cell (by a click or by typing); it takes the cell's colour
+    // as the handlers leave it.
+    void OnEditorOpen(int column, int row);
 
 protected:
     bool event(QEvent* event) override;
@@ -90,9 +99,10 @@ private:
 
     bool isCell(int column, int row) const;
     bool hasCurrentCell() const;
-    // Whether the cell at (column, row) is drawn in the selection look now.
+    // Whether the cell at (column, row) is framed as the current cell now.
     bool showsCursorAt(int column, int row) const;
     void navigate(int key);
+    void keyAfterEditing(int key, Qt::KeyboardModifiers modifiers);
     void openEditor(const QString* initialText);
     void commitOpenEditor();
     void scrollCursorIntoView();

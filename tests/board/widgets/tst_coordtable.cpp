@@ -1,4 +1,5 @@
 #include "coordtable.h"
+#include "overlay.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -7,6 +8,9 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -24,6 +28,73 @@ QRgb bgrToRgb(quint32 c)
 QRgb rgbAt(const QImage& image, QPoint p)
 {
     return image.pixel(p) & 0xFFFFFF;
+}
+
+// Renderings of a picture as some children see it. The colour-blind ones are the
+// dichromat projections of Viénot, Brettel and Mollon (1999), applied in linear RGB.
+double toLinear(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+int toSrgb(double c)
+{
+    c = std::clamp(c, 0.0, 1.0);
+    const double v = c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    return int(std::lround(v * 255));
+}
+
+QImage projected(const QImage& in, const std::array<double, 9>& m)
+{
+    QImage out = in.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const double r = toLinear(qRed(line[x]));
+            const double g = toLinear(qGreen(line[x]));
+            const double b = toLinear(qBlue(line[x]));
+            line[x] = qRgb(toSrgb(m[0] * r + m[1] * g + m[2] * b), toSrgb(m[3] * r + m[4] * g + m[5] * b),
+                toSrgb(m[6] * r + m[7] * g + m[8] * b));
+        }
+    }
+    return out;
+}
+
+QImage rendered(const QImage& in, const QString& how)
+{
+    if (how == QLatin1String("greyscale")) {
+        // The usual luma of a black-and-white print or screen: 0.299 R + 0.587 G + 0.114 B.
+        QImage out = in.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < out.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                const int v
+                    = int(std::lround(0.299 * qRed(line[x]) + 0.587 * qGreen(line[x]) + 0.114 * qBlue(line[x])));
+                line[x] = qRgb(v, v, v);
+            }
+        }
+        return out;
+    }
+    if (how == QLatin1String("deuteranopia"))
+        return projected(in, { 0.29275, 0.70725, 0, 0.29275, 0.70725, 0, -0.02234, 0.02234, 1 });
+    if (how == QLatin1String("protanopia"))
+        return projected(in, { 0.11238, 0.88762, 0, 0.11238, 0.88762, 0, 0.00401, -0.00401, 1 });
+    return in.convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of area that stand out from the background by at least 2 : 1.
+QVector<bool> inkMask(const QImage& image, const QRect& area, const QColor& background, double* strongest)
+{
+    QVector<bool> mask;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double ratio = overlay::contrastRatio(QColor::fromRgb(image.pixel(x, y)), background);
+            *strongest = std::max(*strongest, ratio);
+            mask.append(ratio >= 2.0);
+        }
+    }
+    return mask;
 }
 
 }
@@ -63,11 +134,26 @@ struct Fixture {
         return table->visualRect(index(column, row)).translated(table->viewport()->pos()).adjusted(0, 0, -1, -1);
     }
 
-    // A pixel of the cell's background, away from its text.
+    // A pixel of the cell's background, away from its text, its mark and the cursor frame.
     QRgb backgroundOf(int column, int row) const
     {
         const QRect r = cellRect(column, row);
-        return rgbAt(table->grab().toImage(), QPoint(r.right() - 1, r.top() + 1));
+        return rgbAt(table->grab().toImage(), QPoint(r.right() - 4, r.top() + 3));
+    }
+
+    // Whether the cell's edges carry the current cell's dark frame, all four of them.
+    bool framed(int column, int row) const
+    {
+        const QImage image = table->grab().toImage();
+        const QRect r = cellRect(column, row);
+        const QPoint mid = r.center();
+        for (const QPoint p : { QPoint(r.left(), mid.y()), QPoint(r.left() + 1, mid.y()), QPoint(r.right(), mid.y()),
+                 QPoint(r.right() - 1, mid.y()), QPoint(mid.x(), r.top()), QPoint(mid.x(), r.top() + 1),
+                 QPoint(mid.x(), r.bottom()), QPoint(mid.x(), r.bottom() - 1) }) {
+            if (rgbAt(image, p) != 0x000000)
+                return false;
+        }
+        return true;
     }
 
     void click(int column, int row, Qt::MouseButton button = Qt::LeftButton) const
@@ -110,7 +196,10 @@ private Q_SLOTS:
     void clickThenTypeReplacesZero();
     void typingOpensEditorWithCharSelected();
     void cyrillicTextIsKept();
-    void enterCommitsWithoutKeyDown();
+    void enterCommitsThenReachesTheTable();
+    void editorOpenIsAnnounced_data();
+    void editorOpenIsAnnounced();
+    void verdictMarksWithoutColour();
     void escapeRestores();
     void buttonPressCommitsFirst();
     void clickOnAnotherCellCommitsFirst();
@@ -224,21 +313,27 @@ void TestCoordTable::currentCellLook_data()
 {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("focused");
-    QTest::addColumn<QString>("look");
-    QTest::newRow("editable, focused: blended selection") << false << true << QStringLiteral("blend");
-    QTest::newRow("editable, keyboard elsewhere: verdict in full") << false << false << QStringLiteral("own");
-    QTest::newRow("read-only, focused: highlight") << true << true << QStringLiteral("highlight");
-    QTest::newRow("read-only, keyboard elsewhere: button face") << true << false << QStringLiteral("button");
+    QTest::addColumn<quint32>("color");
+    QTest::newRow("editable, focused, red: framed") << false << true << Red;
+    QTest::newRow("editable, focused, green: framed") << false << true << Green;
+    QTest::newRow("editable, focused, white: framed") << false << true << White;
+    QTest::newRow("editable, keyboard elsewhere: no frame") << false << false << Red;
+    QTest::newRow("read-only, focused: framed") << true << true << Green;
+    QTest::newRow("read-only, keyboard elsewhere: no frame") << true << false << Green;
 }
 
+// The current cell keeps its own colour whatever has the keyboard, so no verdict is
+// covered; while the table has the keyboard a dark 2-pixel frame shows it, and the text
+// stands out from the cell by at least 4.5 : 1.
 void TestCoordTable::currentCellLook()
 {
     QFETCH(bool, readOnly);
     QFETCH(bool, focused);
-    QFETCH(QString, look);
+    QFETCH(quint32, color);
     Fixture f;
     f.table->setReadOnly(readOnly);
-    f.table->setCellColor(0, 1, Red);
+    f.table->setCellColor(0, 1, color);
+    f.table->setCellText(0, 1, QStringLiteral("8"));
     f.table->MoveCursor(0, 1);
     if (focused)
         f.table->setFocus();
@@ -246,25 +341,30 @@ void TestCoordTable::currentCellLook()
         f.button->setFocus();
     QCOMPARE(f.table->hasFocus(), focused);
 
-    const QPalette pal = f.table->palette();
-    const QColor h = pal.color(QPalette::Highlight);
-    const QColor w = pal.color(QPalette::Base);
-    QRgb expected = bgrToRgb(Red);
-    if (look == QLatin1String("blend"))
-        expected = qRgb((h.red() + 3 * w.red()) / 4, (h.green() + 3 * w.green()) / 4, (h.blue() + 3 * w.blue()) / 4)
-            & 0xFFFFFF;
-    else if (look == QLatin1String("highlight"))
-        expected = h.rgb() & 0xFFFFFF;
-    else if (look == QLatin1String("button"))
-        expected = pal.color(QPalette::Button).rgb() & 0xFFFFFF;
-    QCOMPARE(f.backgroundOf(0, 1), expected);
-    QCOMPARE(f.backgroundOf(1, 1), w.rgb() & 0xFFFFFF);
+    const QRgb base = f.table->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+    QCOMPARE(f.backgroundOf(0, 1), bgrToRgb(color));
+    QCOMPARE(f.framed(0, 1), focused);
+    QCOMPARE(f.backgroundOf(1, 1), base);
+    QVERIFY(!f.framed(1, 1));
 
-    // Its editor shows the cell's own colour instead of the selection.
+    // The darkest or lightest text pixel, whichever differs from the cell: at least 4.5 : 1.
+    const QImage image = f.table->grab().toImage();
+    const QRect cell = f.cellRect(0, 1);
+    const QColor background = QColor::fromRgb(bgrToRgb(color));
+    double best = 1.0;
+    for (int y = cell.top() + 3; y <= cell.bottom() - 3; ++y)
+        for (int x = cell.left() + 2; x <= cell.left() + 15; ++x)
+            best = std::max(best, overlay::contrastRatio(QColor::fromRgb(image.pixel(x, y)), background));
+    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+
+    // Its editor opens inside the frame, on the cell's own colour.
     if (!readOnly && focused) {
         QTest::keyClick(f.table, Qt::Key_4);
         QVERIFY(f.table->isEditing());
-        QCOMPARE(f.backgroundOf(0, 1), bgrToRgb(Red));
+        QCOMPARE(f.editor()->palette().color(QPalette::Base).rgb() & 0xFFFFFF, bgrToRgb(color));
+        QCOMPARE(f.editor()->palette().color(QPalette::Text), overlay::inkOn(background));
+        QVERIFY(f.framed(0, 1));
+        QCOMPARE(f.backgroundOf(0, 1), bgrToRgb(color));
     }
 }
 
@@ -348,9 +448,8 @@ void TestCoordTable::cursorPastLastRowComesBack()
     QVERIFY(f.table->hasFocus());
 
     // No cell is drawn as current and typing opens no editor.
-    const QRgb window = f.table->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
     for (int r = 0; r < 5; ++r)
-        QCOMPARE(f.backgroundOf(1, r), window);
+        QVERIFY(!f.framed(1, r) && !f.framed(0, r));
     const QStringList before = f.texts();
     QTest::keyClick(f.table, Qt::Key_7);
     QVERIFY(!f.table->isEditing());
@@ -364,7 +463,7 @@ void TestCoordTable::cursorPastLastRowComesBack()
     QCOMPARE(f.table->CurrentRow(), row);
     QCOMPARE(f.table->CurrentColumn(), 1);
     QCOMPARE(rowSeen, row);
-    QVERIFY(f.backgroundOf(1, row) != window);
+    QVERIFY(f.framed(1, row));
 }
 
 void TestCoordTable::clickEvents_data()
@@ -482,12 +581,18 @@ void TestCoordTable::cyrillicTextIsKept()
     QCOMPARE(f.table->CellText(1, 3), text);
 }
 
-void TestCoordTable::enterCommitsWithoutKeyDown()
+// One Enter in an editor commits its text and then reaches the handlers as an Enter on
+// the table, with the text already in the cell; the table itself keeps its cursor.
+void TestCoordTable::enterCommitsThenReachesTheTable()
 {
     Fixture f;
     f.table->MoveCursor(1, 2);
     QList<int> keys;
-    QObject::connect(f.table, &CoordTable::OnKeyDown, f.table, [&](int key, Qt::KeyboardModifiers) { keys << key; });
+    QString seen;
+    QObject::connect(f.table, &CoordTable::OnKeyDown, f.table, [&](int key, Qt::KeyboardModifiers) {
+        keys << key;
+        seen = f.table->CellText(1, 2) + (f.table->isEditing() ? QStringLiteral(" editing") : QString());
+    });
     QTest::keyClick(f.table, Qt::Key_5);
     QTest::keyClick(f.editor(), Qt::Key_6);
     // Keys the editor does not use stay with the editing: no cursor move, no key event.
@@ -495,21 +600,122 @@ void TestCoordTable::enterCommitsWithoutKeyDown()
         QTest::keyClick(f.editor(), key);
     QVERIFY(f.table->isEditing());
     QCOMPARE(f.table->CurrentRow(), 2);
-    QTest::keyClick(f.editor(), Qt::Key_Return);
+    QCOMPARE(keys, QList<int> { Qt::Key_5 });
+    QTest::keyClick(f.editor(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(f.table->CellText(1, 2), QStringLiteral("6"));
     QVERIFY(!f.table->isEditing());
     QVERIFY(f.table->hasFocus());
     QCOMPARE(f.table->CurrentColumn(), 1);
     QCOMPARE(f.table->CurrentRow(), 2);
-    QCOMPARE(keys, QList<int> { Qt::Key_5 });
+    QCOMPARE(keys, (QList<int> { Qt::Key_5, Qt::Key_Enter }));
+    QCOMPARE(seen, QStringLiteral("6"));
 
-    // The second Enter reaches the table, which itself does nothing with it.
-    QTest::keyClick(f.table, Qt::Key_Return);
-    QCOMPARE(keys, (QList<int> { Qt::Key_5, Qt::Key_Return }));
-    QCOMPARE(f.table->CurrentColumn(), 1);
-    QCOMPARE(f.table->CurrentRow(), 2);
-    QVERIFY(!f.table->isEditing());
+    // Escape ends the editing without a key event.
+    QTest::keyClick(f.table, Qt::Key_7);
+    QTest::keyClick(f.editor(), Qt::Key_Escape);
+    QCOMPARE(keys, (QList<int> { Qt::Key_5, Qt::Key_Enter, Qt::Key_7 }));
     QCOMPARE(f.table->CellText(1, 2), QStringLiteral("6"));
+}
+
+// Typing or a click announces the editor before it opens; the editor takes the colour
+// the handler leaves.
+void TestCoordTable::editorOpenIsAnnounced_data()
+{
+    QTest::addColumn<bool>("byTyping");
+    QTest::newRow("typing") << true;
+    QTest::newRow("click") << false;
+}
+
+void TestCoordTable::editorOpenIsAnnounced()
+{
+    QFETCH(bool, byTyping);
+    Fixture f;
+    f.table->setCellColor(0, 3, Red);
+    QList<QPoint> opened;
+    QObject::connect(f.table, &CoordTable::OnEditorOpen, f.table, [&](int column, int row) {
+        opened << QPoint(column, row);
+        QVERIFY(!f.table->isEditing());
+        f.table->setCellColor(column, row, White);
+    });
+    if (byTyping) {
+        f.table->MoveCursor(0, 3);
+        QTest::keyClick(f.table, Qt::Key_2);
+    } else {
+        f.click(0, 3);
+    }
+    QCOMPARE(opened, QList<QPoint> { QPoint(0, 3) });
+    QVERIFY(f.editor());
+    QCOMPARE(f.editor()->palette().color(QPalette::Base).rgb() & 0xFFFFFF, bgrToRgb(White));
+    // Read-only: nothing opens, nothing is announced.
+    QTest::keyClick(f.editor(), Qt::Key_Escape);
+    f.table->setReadOnly(true);
+    QTest::keyClick(f.table, Qt::Key_2);
+    QCOMPARE(opened.size(), 1);
+}
+
+// Green and red are nearly the same grey, and alike to a child without red or green
+// cones; the tick and the cross still tell them apart by shape, in a colour that stands
+// out from the cell, and the digits stay readable.
+void TestCoordTable::verdictMarksWithoutColour()
+{
+    Fixture f;
+    const QList<quint32> verdicts { Green, Red, Green, Red };
+    for (int row = 0; row < 4; ++row) {
+        f.table->setCellText(0, row, QString::number(row + 2));
+        f.table->setCellText(1, row, QString::number(7 - row));
+        f.table->setCellColor(0, row, verdicts[row]);
+        f.table->setCellColor(1, row, verdicts[row]);
+    }
+    f.table->setCellColor(0, 4, White);
+    f.table->setCellColor(1, 4, White);
+    f.table->MoveCursor(1, 4);
+    QCOMPARE(overlay::verdictMark(Green), overlay::Mark::Right);
+    QCOMPARE(overlay::verdictMark(Red), overlay::Mark::Wrong);
+    QCOMPARE(overlay::verdictMark(White), overlay::Mark::None);
+
+    const QImage shot = f.table->grab().toImage();
+    const QString shots = qEnvironmentVariable("KLETOMIR_SHOTS_DIR");
+    const QStringList renderings { QStringLiteral("colour"), QStringLiteral("greyscale"),
+        QStringLiteral("deuteranopia"), QStringLiteral("protanopia") };
+    for (const QString& how : renderings) {
+        const QImage image = rendered(shot, how);
+        if (!shots.isEmpty())
+            image.scaled(image.size() * 3).save(shots + QStringLiteral("/table-%1.png").arg(how));
+        QList<QVector<bool>> marks;
+        for (int row = 0; row < 2; ++row) {
+            const QRect cell = f.cellRect(0, row);
+            const QColor background = QColor::fromRgb(image.pixel(cell.right() - 4, cell.top() + 3));
+            double markContrast = 1.0;
+            marks << inkMask(image, QRect(QPoint(cell.left() + 17, cell.top() + 3), cell.bottomRight() - QPoint(3, 3)),
+                background, &markContrast);
+            QVERIFY2(markContrast >= 3.0, qPrintable(how + QStringLiteral(": mark %1").arg(markContrast)));
+            double textContrast = 1.0;
+            const QVector<bool> text
+                = inkMask(image, QRect(cell.topLeft() + QPoint(2, 3), QPoint(cell.left() + 15, cell.bottom() - 3)),
+                    background, &textContrast);
+            QVERIFY2(textContrast >= 3.0, qPrintable(how + QStringLiteral(": text %1").arg(textContrast)));
+            QVERIFY(std::count(text.begin(), text.end(), true) >= 20);
+        }
+        const qsizetype tick = std::count(marks[0].begin(), marks[0].end(), true);
+        const qsizetype cross = std::count(marks[1].begin(), marks[1].end(), true);
+        qsizetype both = 0;
+        qsizetype either = 0;
+        for (qsizetype i = 0; i < marks[0].size(); ++i) {
+            both += marks[0][i] && marks[1][i];
+            either += marks[0][i] || marks[1][i];
+        }
+        QVERIFY2(tick >= 12 && cross >= 12, qPrintable(how));
+        // Less than half of the ink of the two marks lies in the same place.
+        QVERIFY2(both * 2 < either, qPrintable(how + QStringLiteral(": %1 of %2 shared").arg(both).arg(either)));
+    }
+
+    // Without the marks the colours alone would not do: in grey the two cells differ by a few levels.
+    const QImage grey = rendered(shot, QStringLiteral("greyscale"));
+    const QRect right = f.cellRect(0, 0);
+    const QRect wrong = f.cellRect(0, 1);
+    QVERIFY(std::abs(qGray(grey.pixel(right.right() - 4, right.top() + 3))
+                - qGray(grey.pixel(wrong.right() - 4, wrong.top() + 3)))
+        < 8);
 }
 
 void TestCoordTable::escapeRestores()

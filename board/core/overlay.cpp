@@ -1,0 +1,134 @@
+#include "overlay.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace overlay
+{
+
+namespace
+{
+double channel(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+void fillRing(QPainter& p, const QRect& r, int width, const QColor& color)
+{
+    const int w = std::min({ width, r.width() / 2, r.height() / 2 });
+    if (w <= 0)
+        return;
+    p.fillRect(QRect(r.left(), r.top(), r.width(), w), color);
+    p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), color);
+    p.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), color);
+    p.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), color);
+}
+}
+
+double relativeLuminance(const QColor& c)
+{
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor inkOn(const QColor& background)
+{
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+}
+
+Mark verdictMark(TColor cellColor)
+{
+    switch (cellColor & 0xFFFFFF) {
+    case colors::clGreen:
+        return Mark::Right;
+    case colors::clRed:
+        return Mark::Wrong;
+    default:
+        return Mark::None;
+    }
+}
+
+void paintMark(QPainter& p, Mark mark, const QRectF& box, const QColor& color, qreal lineWidth)
+{
+    if (mark == Mark::None || box.isEmpty())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const auto at
+        = [&box](qreal fx, qreal fy) { return QPointF(box.left() + fx * box.width(), box.top() + fy * box.height()); };
+    if (mark == Mark::Right) {
+        QPainterPath tick;
+        tick.moveTo(at(0.0, 0.55));
+        tick.lineTo(at(0.38, 0.95));
+        tick.lineTo(at(1.0, 0.05));
+        p.drawPath(tick);
+    } else {
+        p.drawLine(at(0.0, 0.0), at(1.0, 1.0));
+        p.drawLine(at(1.0, 0.0), at(0.0, 1.0));
+    }
+    p.restore();
+}
+
+Shapes boardShapes(const BoardState& s, const BoardMarks& marks)
+{
+    Shapes shapes;
+    for (const Cell& cell : marks.mistakes)
+        shapes.append({ Shape::Kind::Frame, geometry::cellBounds(s, cell), MistakeColor, MistakeWidth });
+    if (marks.cursor) {
+        // Inside the cell, two pixels in from its grid lines, so a red frame on the same cell stays visible.
+        const QRect inside = geometry::cellBounds(s, *marks.cursor).adjusted(2, 2, -2, -2);
+        shapes.append({ Shape::Kind::Frame, inside, CursorColor, CursorWidth });
+    }
+    return shapes;
+}
+
+Shapes stripShapes(const BoardState& s, const StripMarks& marks)
+{
+    Shapes shapes;
+    for (const int place : marks.placed) {
+        const QRect bounds(0, place * s.CellHeight, s.CellWidth, s.CellHeight + 1);
+        shapes.append({ Shape::Kind::Veil, bounds.adjusted(1, 1, -1, -1), PlacedVeil, 0 });
+        const int side = s.CellWidth / 3;
+        const QRect corner(bounds.right() - side - 2, bounds.bottom() - side - 2, side, side);
+        shapes.append({ Shape::Kind::Tick, corner, PlacedTick, 2 });
+    }
+    if (marks.chosen) {
+        const QRect bounds(0, *marks.chosen * s.CellHeight, s.CellWidth, s.CellHeight + 1);
+        shapes.append({ Shape::Kind::Frame, bounds, CursorColor, CursorWidth });
+    }
+    return shapes;
+}
+
+void paint(QPainter& p, const Shapes& shapes)
+{
+    for (const Shape& shape : shapes) {
+        switch (shape.kind) {
+        case Shape::Kind::Frame:
+            fillRing(p, shape.rect, shape.width, shape.color);
+            break;
+        case Shape::Kind::Veil:
+            p.fillRect(shape.rect, shape.color);
+            break;
+        case Shape::Kind::Tick:
+            paintMark(p, Mark::Right, shape.rect, shape.color, shape.width);
+            break;
+        case Shape::Kind::Cross:
+            paintMark(p, Mark::Wrong, shape.rect, shape.color, shape.width);
+            break;
+        }
+    }
+}
+
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "boardstate.h"
+#include "geometry.h"
+#include "tcolor.h"
+
+#include <QColor>
+#include <QRect>
+#include <QVector>
+#include <optional>
+
+class QPainter;
+
+// What a control paints over an image without changing it: frames, marks, veils.
+// Everything is in the image's logical pixels, so the same description fits an image
+// drawn at any device pixel ratio.
+namespace overlay
+{
+
+// Relative luminance of a colour as the accessibility guidelines define it (0 black ... 1 white).
+double relativeLuminance(const QColor& c);
+// (L1 + 0.05) / (L2 + 0.05) with the lighter colour on top: 1 for equal colours, 21 for black on white.
+double contrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever stands out more against the background.
+QColor inkOn(const QColor& background);
+
+enum class Mark { None, Right, Wrong };
+// A table cell in a verdict colour carries its mark besides the colour: a tick on
+// green, a cross on red; any other colour none.
+Mark verdictMark(TColor cellColor);
+// A tick or a cross filling box, drawn with round ends in the given line width.
+void paintMark(QPainter& p, Mark mark, const QRectF& box, const QColor& color, qreal lineWidth);
+
+struct Shape {
+    enum class Kind {
+        // A rectangular ring of `width` pixels just inside rect.
+        Frame,
+        Tick,
+        Cross,
+        // rect filled with a (half-transparent) colour.
+        Veil,
+    };
+    Kind kind = Kind::Frame;
+    QRect rect;
+    QColor color;
+    int width = 1;
+    friend bool operator==(const Shape& a, const Shape& b)
+    {
+        return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.width == b.width;
+    }
+};
+using Shapes = QVector<Shape>;
+
+// The colours and widths the marks are drawn in.
+inline const QColor MistakeColor { 230, 0, 0 };
+inline const QColor CursorColor { 0, 0, 128 };
+inline const QColor PlacedVeil { 255, 255, 255, 150 };
+inline const QColor PlacedTick { 0, 100, 0 };
+constexpr int MistakeWidth = 2;
+constexpr int CursorWidth = 3;
+
+// What the board shows over its drawing.
+struct BoardMarks {
+    // Cells whose picture a check found in the wrong place: a red frame on the cell's
+    // own grid lines.
+    QVector<Cell> mistakes;
+    // The keyboard's cell: a thick dark frame inside the cell, clear of the red one.
+    std::optional<Cell> cursor;
+};
+Shapes boardShapes(const BoardState& s, const BoardMarks& marks);
+
+// What the picture strip shows over its drawing.
+struct StripMarks {
+    // The chosen picture's place (0-based): a thick dark frame around it.
+    std::optional<int> chosen;
+    // Places whose picture stands on the board: veiled, with a small tick in the corner.
+    QVector<int> placed;
+};
+Shapes stripShapes(const BoardState& s, const StripMarks& marks);
+
+// Paints the shapes in order; frames and veils pixel-exact, ticks and crosses smoothed.
+void paint(QPainter& p, const Shapes& shapes);
+
+}
