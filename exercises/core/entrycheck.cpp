@@ -19,23 +19,25 @@ EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet)
                 sheet.setCellColor(0, row, colors::clRed);
                 sheet.setCellColor(1, row, colors::clRed);
                 const std::optional<qint32> x = parseWholeNumber(sheet.cellText(0, row));
-                if (!x) {
+                std::optional<qint32> y;
+                if (x && *x == c)
+                    y = parseWholeNumber(sheet.cellText(1, row));
+                if (!x || (*x == c && !y)) {
                     result.kind = EntryCheckResult::Kind::NotANumber;
                     result.failedRow = row;
+                    result.wrongRows.append(row);
+                    for (int later = row + 1; later < s.PictureCount; ++later) {
+                        sheet.setCellColor(0, later, colors::clWhite);
+                        sheet.setCellColor(1, later, colors::clWhite);
+                    }
                     return result;
                 }
-                if (*x != c)
-                    continue;
-                const std::optional<qint32> y = parseWholeNumber(sheet.cellText(1, row));
-                if (!y) {
-                    result.kind = EntryCheckResult::Kind::NotANumber;
-                    result.failedRow = row;
-                    return result;
-                }
-                if (*y == s.BoardRows - 1 - r) {
+                if (*x == c && *y == s.BoardRows - 1 - r) {
                     sheet.setCellColor(0, row, colors::clGreen);
                     sheet.setCellColor(1, row, colors::clGreen);
                     ++right;
+                } else {
+                    result.wrongRows.append(row);
                 }
             }
         }
@@ -43,6 +45,20 @@ EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet)
     result.errors = s.PictureCount - right;
     result.kind = right == s.PictureCount ? EntryCheckResult::Kind::AllRight : EntryCheckResult::Kind::Errors;
     return result;
+}
+
+QVector<Cell> entryMistakes(const BoardState& s, const EntryCheckResult& result)
+{
+    QVector<Cell> cells;
+    const int boardSide = int(s.Board.size());
+    const int lastCol = qMin(s.BoardCols, boardSide - 1);
+    const int lastRow = qMin(s.BoardRows, boardSide - 1);
+    for (const int row : result.wrongRows)
+        for (int c = 0; c <= lastCol; ++c)
+            for (int r = 0; r <= lastRow; ++r)
+                if (s.Board[c][r] == row + 1)
+                    cells.append(Cell { c, r });
+    return cells;
 }
 
 QString entryResultText(const EntryCheckResult& result)

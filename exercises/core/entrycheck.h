@@ -1,9 +1,11 @@
 #pragma once
 
 #include "boardstate.h"
+#include "geometry.h"
 #include "tcolor.h"
 
 #include <QString>
+#include <QVector>
 
 // The answers of a coordinate-entry task as the check sees them: row k - 1 belongs
 // to picture k, column 0 holds its X, column 1 its Y.
@@ -27,13 +29,20 @@ struct EntryCheckResult {
     int errors = 0;
     // The row whose text stopped the check (NotANumber only), else -1.
     int failedRow = -1;
+    // Rows found wrong, in order; the row that stopped the check is one of them.
+    QVector<int> wrongRows;
 };
 
 // Checks every row against the board, in picture order. Both cells of the row are
 // coloured red first; when X matches the picture's column, Y is read, and when it
 // matches too, both cells turn green. Y is not read when X is wrong. A text that is
-// no whole number stops the check at once, leaving the colours set so far.
+// no whole number stops the check at once: the rows before keep their verdicts, that
+// row stays red and the rows after it turn white, so no verdict of an earlier check
+// is left standing beside this one.
 EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet);
+
+// The cells of the pictures whose rows the check found wrong (column, row from the top).
+QVector<Cell> entryMistakes(const BoardState& s, const EntryCheckResult& result);
 
 // What the assistant says after a check that did not stop.
 QString entryResultText(const EntryCheckResult& result);

@@ -46,48 +46,96 @@ bool IsPicturePlaced(const BoardState& s, int v)
     return false;
 }
 
-PressOutcome placePicture(BoardState& s, Canvas& board, Coords cell, int picture, const QImage& bitmap)
+QVector<int> BoardChange::movedPictures() const
 {
+    QVector<int> pictures;
+    if (!changed() || before == after)
+        return pictures;
+    for (const int v : { before, after })
+        if (v > 0)
+            pictures.append(v);
+    return pictures;
+}
+
+BoardChange placePicture(BoardState& s, Coords cell, int picture)
+{
+    BoardChange change;
+    change.cell = cell;
     if (!onBoardTable(s, cell))
-        return PressOutcome::Ignored;
-    if (IsPicturePlaced(s, picture))
-        return PressOutcome::AlreadyPlaced;
-    const Cell at = geometry::cellOfCoords(s, cell);
-    board.copyImage(at.c * s.CellWidth + 1, at.r * s.CellHeight + 1, bitmap);
+        return change;
+    change.before = change.after = s.Board[cell.X][cell.Y];
+    if (IsPicturePlaced(s, picture)) {
+        change.outcome = PressOutcome::AlreadyPlaced;
+        return change;
+    }
     s.Board[cell.X][cell.Y] = picture;
-    return PressOutcome::Placed;
+    change.after = picture;
+    change.outcome = PressOutcome::Placed;
+    return change;
 }
 
-PressOutcome eraseCell(BoardState& s, Canvas& board, Coords cell)
+BoardChange eraseCell(BoardState& s, Coords cell)
 {
+    BoardChange change;
+    change.cell = cell;
     if (!onBoardTable(s, cell))
-        return PressOutcome::Ignored;
-    const Cell at = geometry::cellOfCoords(s, cell);
-    board.Pen.Style = PenStyle::Clear;
-    board.Rectangle(
-        at.c * s.CellWidth + 1, at.r * s.CellHeight + 1, (at.c + 1) * s.CellWidth + 1, (at.r + 1) * s.CellHeight + 1);
+        return change;
+    change.before = s.Board[cell.X][cell.Y];
     s.Board[cell.X][cell.Y] = -1;
-    return PressOutcome::Erased;
+    change.after = -1;
+    change.outcome = PressOutcome::Erased;
+    return change;
 }
 
-PressOutcome pressBoard(
-    BoardState& s, Canvas& board, QPoint p, PressButton button, bool pictureChosen, int picture, const QImage& bitmap)
+BoardChange pressCell(BoardState& s, Coords cell, PressButton button, bool pictureChosen, int picture)
 {
-    const std::optional<Coords> cell = dataCellAt(s, p);
-    if (!cell)
-        return PressOutcome::Ignored;
     switch (button) {
     case PressButton::Left:
         if (!pictureChosen)
-            return PressOutcome::Ignored;
-        return placePicture(s, board, *cell, picture, bitmap);
+            break;
+        return placePicture(s, cell, picture);
     case PressButton::Right:
     case PressButton::Middle:
-        return eraseCell(s, board, *cell);
+        return eraseCell(s, cell);
     case PressButton::Other:
         break;
     }
-    return PressOutcome::Ignored;
+    BoardChange ignored;
+    ignored.cell = cell;
+    return ignored;
+}
+
+BoardChange pressBoard(BoardState& s, QPoint p, PressButton button, bool pictureChosen, int picture)
+{
+    const std::optional<Coords> cell = dataCellAt(s, p);
+    if (!cell)
+        return {};
+    return pressCell(s, *cell, button, pictureChosen, picture);
+}
+
+void paintChange(Canvas& board, const BoardState& s, const BoardChange& change, const QImage& bitmap)
+{
+    const Cell at = geometry::cellOfCoords(s, change.cell);
+    switch (change.outcome) {
+    case PressOutcome::Placed:
+        board.copyImage(at.c * s.CellWidth + 1, at.r * s.CellHeight + 1, bitmap);
+        break;
+    case PressOutcome::Erased:
+        board.Pen.Style = PenStyle::Clear;
+        board.Rectangle(at.c * s.CellWidth + 1, at.r * s.CellHeight + 1, (at.c + 1) * s.CellWidth + 1,
+            (at.r + 1) * s.CellHeight + 1);
+        break;
+    case PressOutcome::Ignored:
+    case PressOutcome::AlreadyPlaced:
+        break;
+    }
+}
+
+Coords stepCursor(const BoardState& s, Coords at, int dx, int dy)
+{
+    const int lastX = qMax(1, s.BoardCols - 1);
+    const int lastY = qMax(1, s.BoardRows - 1);
+    return Coords { qBound(1, at.X + dx, lastX), qBound(1, at.Y + dy, lastY) };
 }
 
 }

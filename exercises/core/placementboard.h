@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QVector>
 #include <optional>
 
 class Canvas;
@@ -39,21 +40,43 @@ enum class PressOutcome {
     Erased,
 };
 
-// Puts picture number `picture` on the cell: bitmap is copied, opaque, onto the
-// cell's 32 x 32 inside (a null bitmap draws nothing) and Board[X][Y] := picture,
-// replacing whatever picture stood there. Refused while the picture stands anywhere
-// on the board.
-PressOutcome placePicture(BoardState& s, Canvas& board, Coords cell, int picture, const QImage& bitmap);
+// What a press did to Board: the rules change the model and say what changed; the
+// window paints it (paintChange) and updates what depends on it.
+struct BoardChange {
+    PressOutcome outcome = PressOutcome::Ignored;
+    Coords cell;
+    // Board[X][Y] before and after the change.
+    int before = 0;
+    int after = 0;
 
-// Fills the cell's 32 x 32 inside with the board canvas's brush through a rectangle
-// with a clear pen (the pen stays clear), so the grid lines stay; Board[X][Y] := -1.
-PressOutcome eraseCell(BoardState& s, Canvas& board, Coords cell);
+    bool changed() const { return outcome == PressOutcome::Placed || outcome == PressOutcome::Erased; }
+    // The pictures that came onto the board or left it: their rows' verdicts no longer hold.
+    QVector<int> movedPictures() const;
+};
+
+// Puts picture number `picture` on the cell: Board[X][Y] := picture, replacing
+// whatever picture stood there. Refused while the picture stands anywhere on the board.
+BoardChange placePicture(BoardState& s, Coords cell, int picture);
+
+// Erases the cell: Board[X][Y] := -1.
+BoardChange eraseCell(BoardState& s, Coords cell);
 
 // A press on the board at pixel p: the left button places the chosen picture
 // (picture is its number, SelectedPicture + 1), the right and the middle button
 // erase. Presses off the data cells change nothing, and so does a left press while
 // pictureChosen is false.
-PressOutcome pressBoard(
-    BoardState& s, Canvas& board, QPoint p, PressButton button, bool pictureChosen, int picture, const QImage& bitmap);
+BoardChange pressBoard(BoardState& s, QPoint p, PressButton button, bool pictureChosen, int picture);
+// The same press on a data cell given by its coordinates, as the keyboard makes it.
+BoardChange pressCell(BoardState& s, Coords cell, PressButton button, bool pictureChosen, int picture);
+
+// Paints a change on the board canvas. Placed: bitmap is copied, opaque, onto the
+// cell's 32 x 32 inside (a null bitmap draws nothing). Erased: the inside is filled
+// with the canvas's brush through a rectangle with a clear pen (the pen stays clear),
+// so the grid lines stay. Anything else paints nothing.
+void paintChange(Canvas& board, const BoardState& s, const BoardChange& change, const QImage& bitmap);
+
+// The keyboard's cell moved by (dx, dy) in coordinates, held on the data cells:
+// X in 1 .. BoardCols - 1, Y in 1 .. BoardRows - 1.
+Coords stepCursor(const BoardState& s, Coords at, int dx, int dy);
 
 }

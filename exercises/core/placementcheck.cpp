@@ -22,11 +22,25 @@ PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table)
         const TColor color = inTable && s.Board[*x][*y] == k ? colors::clGreen : colors::clRed;
         if (color == colors::clGreen)
             ++result.right;
+        else
+            result.wrongRows.append(row);
         table.setCellColor(0, row, color);
         table.setCellColor(1, row, color);
     }
     result.errors = qMax(0, s.PictureCount - result.right);
     return result;
+}
+
+QVector<Cell> placementMistakes(const BoardState& s, const PlacementCheckResult& result)
+{
+    QVector<Cell> cells;
+    const int last = int(s.Board.size()) - 1;
+    for (const int row : result.wrongRows)
+        for (int x = 1; x <= qMin(s.BoardCols - 1, last); ++x)
+            for (int y = 1; y <= qMin(s.BoardRows - 1, last); ++y)
+                if (s.Board[x][y] == row + 1)
+                    cells.append(geometry::cellOfCoords(s, Coords { x, y }));
+    return cells;
 }
 
 QString placementResultText(const PlacementCheckResult& result)

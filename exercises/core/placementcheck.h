@@ -1,9 +1,11 @@
 #pragma once
 
 #include "boardstate.h"
+#include "geometry.h"
 #include "placementtask.h"
 
 #include <QString>
+#include <QVector>
 
 struct PlacementCheckResult {
     // Rows whose picture stands on their pair.
@@ -12,6 +14,8 @@ struct PlacementCheckResult {
     int errors = 0;
     // The row whose text was no whole number, where the check stopped; -1 if none.
     int stoppedRow = -1;
+    // Rows checked and found wrong, in order.
+    QVector<int> wrongRows;
     bool success() const { return errors == 0; }
 };
 
@@ -21,6 +25,10 @@ struct PlacementCheckResult {
 // it keep their colours and count as errors. A pair outside the board's table is wrong.
 // Neither the board nor Board changes.
 PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table);
+
+// The cells where a picture of a wrong row stands: on another pair than its row's.
+// A picture that is not on the board has no cell to show.
+QVector<Cell> placementMistakes(const BoardState& s, const PlacementCheckResult& result);
 
 // What the assistant says after a check.
 QString placementResultText(const PlacementCheckResult& result);

@@ -130,6 +130,7 @@ void TfTwo::ImageRMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int y)
 
 void TfTwo::ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
-    placement::pressBoard(frmTwo::boardState, ui->Image->canvas(), QPoint(x, y), pressButton(button), m_pictureChosen,
-        frmTwo::SelectedPicture + 1, frmTwo::SelectedBitmap);
+    const placement::BoardChange change = placement::pressBoard(
+        frmTwo::boardState, QPoint(x, y), pressButton(button), m_pictureChosen, frmTwo::SelectedPicture + 1);
+    placement::paintChange(ui->Image->canvas(), frmTwo::boardState, change, frmTwo::SelectedBitmap);
 }

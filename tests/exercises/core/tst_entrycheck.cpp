@@ -32,7 +32,7 @@ public:
 
     TColor colour(int column, int row) const { return colours[column].value(row, kUntouched); }
 
-    // One letter per row: G both green, R both red, U both untouched, ? anything else.
+    // One letter per row: G both green, R both red, W both white, U both untouched, ? anything else.
     QString rowVerdicts(int rows) const
     {
         return ::rowVerdicts(rows, [this](int column, int row) { return colour(column, row); });
@@ -105,8 +105,8 @@ void TestEntryCheck::verdicts_data()
     QStringList letters = with(2, u"9"_qs);
     letters[3] = u"abc"_qs;
     QTest::newRow("X wrong, Y letters: not read") << letters << Kind::Errors << 1 << -1 << u"GRGGG"_qs;
-    QTest::newRow("X right, Y empty: stops") << with(5, QString()) << Kind::NotANumber << 0 << 2 << u"GGRUU"_qs;
-    QTest::newRow("X empty in first row: stops") << with(0, QString()) << Kind::NotANumber << 0 << 0 << u"RUUUU"_qs;
+    QTest::newRow("X right, Y empty: stops") << with(5, QString()) << Kind::NotANumber << 0 << 2 << u"GGRWW"_qs;
+    QTest::newRow("X empty in first row: stops") << with(0, QString()) << Kind::NotANumber << 0 << 0 << u"RWWWW"_qs;
     QTest::newRow("X with trailing space: stops") << with(8, u"4 "_qs) << Kind::NotANumber << 0 << 4 << u"GGGGR"_qs;
     QTest::newRow("other spellings of right numbers") << QStringList { u" 1"_qs, u"+1"_qs, u"02"_qs, u"$5"_qs, u"x5"_qs,
         u"0x3"_qs, u"0X3"_qs, u"X2"_qs, u"   4"_qs, u"$00000004"_qs }
@@ -129,6 +129,19 @@ void TestEntryCheck::verdicts()
     if (kind != Kind::NotANumber)
         QCOMPARE(result.errors, errors);
     QCOMPARE(sheet.rowVerdicts(5), rows);
+
+    // The wrong rows, and the cells of their pictures for the board's red frames.
+    const Cell pictureAt[5] = { { 1, 4 }, { 2, 0 }, { 5, 2 }, { 3, 3 }, { 4, 1 } };
+    QVector<int> wrong;
+    QVector<Cell> cells;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows[row] == u'R') {
+            wrong << row;
+            cells << pictureAt[row];
+        }
+    }
+    QCOMPARE(result.wrongRows, wrong);
+    QCOMPARE(entryMistakes(*s, result), cells);
 }
 
 // Red first for both cells, then X read; Y read only when X is right; green only for

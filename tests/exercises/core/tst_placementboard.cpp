@@ -27,6 +27,21 @@ struct GreyBoard {
     Canvas canvas;
 };
 
+// The rule, then its painting, as the window does both.
+PressOutcome placeAndPaint(BoardState& s, Canvas& board, Coords cell, int picture, const QImage& bitmap)
+{
+    const BoardChange change = placePicture(s, cell, picture);
+    paintChange(board, s, change, bitmap);
+    return change.outcome;
+}
+
+PressOutcome eraseAndPaint(BoardState& s, Canvas& board, Coords cell)
+{
+    const BoardChange change = eraseCell(s, cell);
+    paintChange(board, s, change, QImage());
+    return change.outcome;
+}
+
 int entriesEqualTo(const BoardState& s, int v)
 {
     int count = 0;
@@ -56,6 +71,11 @@ private Q_SLOTS:
     void emptyBitmapStoresWithoutDrawing();
     void press_data();
     void press();
+    void rulesLeaveTheCanvasAlone();
+    void movedPictures_data();
+    void movedPictures();
+    void cursorSteps_data();
+    void cursorSteps();
 };
 
 void TestPlacementBoard::stripPress_data()
@@ -139,7 +159,7 @@ void TestPlacementBoard::placingDrawsInsideTheCell()
     auto s = boardAtLevel(1);
     GreyBoard board(*s);
     // (2, 3) is column 2, row 2: its inside runs from (67, 67) to (98, 98).
-    QCOMPARE(placePicture(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red)), PressOutcome::Placed);
+    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red)), PressOutcome::Placed);
     QCOMPARE(s->Board[2][3], 4);
     QCOMPARE(entriesEqualTo(*s, 0), 65535);
     const QRgb red = qRgb(255, 0, 0);
@@ -156,10 +176,10 @@ void TestPlacementBoard::pictureOnTheBoardIsNotPlacedAgain()
 {
     auto s = boardAtLevel(1);
     GreyBoard board(*s);
-    placePicture(*s, board.canvas, Coords { 1, 1 }, 2, filled(Qt::red));
+    placeAndPaint(*s, board.canvas, Coords { 1, 1 }, 2, filled(Qt::red));
     const QImage before = board.canvas.image();
-    QCOMPARE(placePicture(*s, board.canvas, Coords { 4, 4 }, 2, filled(Qt::blue)), PressOutcome::AlreadyPlaced);
-    QCOMPARE(placePicture(*s, board.canvas, Coords { 1, 1 }, 2, filled(Qt::blue)), PressOutcome::AlreadyPlaced);
+    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 4, 4 }, 2, filled(Qt::blue)), PressOutcome::AlreadyPlaced);
+    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 1, 1 }, 2, filled(Qt::blue)), PressOutcome::AlreadyPlaced);
     QCOMPARE(s->Board[4][4], 0);
     QCOMPARE(s->Board[1][1], 2);
     QCOMPARE(board.canvas.image(), before);
@@ -169,22 +189,22 @@ void TestPlacementBoard::placingOverAnotherReplacesIt()
 {
     auto s = boardAtLevel(1);
     GreyBoard board(*s);
-    placePicture(*s, board.canvas, Coords { 3, 3 }, 1, filled(Qt::red));
-    QCOMPARE(placePicture(*s, board.canvas, Coords { 3, 3 }, 2, filled(Qt::blue)), PressOutcome::Placed);
+    placeAndPaint(*s, board.canvas, Coords { 3, 3 }, 1, filled(Qt::red));
+    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 3, 3 }, 2, filled(Qt::blue)), PressOutcome::Placed);
     QCOMPARE(s->Board[3][3], 2);
     QCOMPARE(board.canvas.pixel(67 + 33, 67), qRgb(0, 0, 255));
     QCOMPARE(board.canvas.pixel(98 + 33, 98), qRgb(0, 0, 255));
     // Picture 1 no longer counts as placed.
     QVERIFY(!IsPicturePlaced(*s, 1));
-    QCOMPARE(placePicture(*s, board.canvas, Coords { 5, 5 }, 1, filled(Qt::red)), PressOutcome::Placed);
+    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 5, 5 }, 1, filled(Qt::red)), PressOutcome::Placed);
 }
 
 void TestPlacementBoard::erasingWhitensTheInsideOnly()
 {
     auto s = boardAtLevel(1);
     GreyBoard board(*s);
-    placePicture(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red));
-    QCOMPARE(eraseCell(*s, board.canvas, Coords { 2, 3 }), PressOutcome::Erased);
+    placeAndPaint(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red));
+    QCOMPARE(eraseAndPaint(*s, board.canvas, Coords { 2, 3 }), PressOutcome::Erased);
     QCOMPARE(s->Board[2][3], -1);
     QCOMPARE(board.canvas.Pen.Style, PenStyle::Clear);
     const QRgb grey = QColor(Qt::gray).rgb();
@@ -195,7 +215,7 @@ void TestPlacementBoard::erasingWhitensTheInsideOnly()
         }
     }
     // An empty cell erased: white inside, -1 stored.
-    QCOMPARE(eraseCell(*s, board.canvas, Coords { 1, 1 }), PressOutcome::Erased);
+    QCOMPARE(eraseAndPaint(*s, board.canvas, Coords { 1, 1 }), PressOutcome::Erased);
     QCOMPARE(s->Board[1][1], -1);
     QCOMPARE(board.canvas.pixel(34, 133), qRgb(255, 255, 255));
 }
@@ -204,10 +224,10 @@ void TestPlacementBoard::erasedPictureCanBePlacedAgain()
 {
     auto s = boardAtLevel(1);
     GreyBoard board(*s);
-    placePicture(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red));
-    eraseCell(*s, board.canvas, Coords { 2, 3 });
+    placeAndPaint(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red));
+    eraseAndPaint(*s, board.canvas, Coords { 2, 3 });
     QVERIFY(!IsPicturePlaced(*s, 4));
-    QCOMPARE(placePicture(*s, board.canvas, Coords { 5, 1 }, 4, filled(Qt::red)), PressOutcome::Placed);
+    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 5, 1 }, 4, filled(Qt::red)), PressOutcome::Placed);
     QCOMPARE(s->Board[5][1], 4);
     QCOMPARE(board.canvas.pixel(5 * 33 + 1, 4 * 33 + 1), qRgb(255, 0, 0));
 }
@@ -217,7 +237,7 @@ void TestPlacementBoard::emptyBitmapStoresWithoutDrawing()
     auto s = boardAtLevel(1);
     GreyBoard board(*s);
     const QImage before = board.canvas.image();
-    QCOMPARE(placePicture(*s, board.canvas, Coords { 2, 2 }, 3, QImage()), PressOutcome::Placed);
+    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 2, 2 }, 3, QImage()), PressOutcome::Placed);
     QCOMPARE(s->Board[2][2], 3);
     QCOMPARE(board.canvas.image(), before);
 }
@@ -255,9 +275,93 @@ void TestPlacementBoard::press()
     auto s = boardAtLevel(1);
     GreyBoard board(*s);
     s->Board[2][3] = 5;
-    QCOMPARE(int(pressBoard(*s, board.canvas, pixel, PressButton(button), chosen, 1, filled(Qt::red))), outcome);
+    const BoardChange change = pressBoard(*s, pixel, PressButton(button), chosen, 1);
+    QCOMPARE(int(change.outcome), outcome);
     QCOMPARE(s->Board[2][3], stored);
     QCOMPARE(entriesEqualTo(*s, 0), 65535);
+    // What changed is told, so the window can paint it and whiten the rows it touched.
+    if (change.changed()) {
+        QCOMPARE(change.cell, (Coords { 2, 3 }));
+        QCOMPARE(change.before, 5);
+        QCOMPARE(change.after, stored);
+        QCOMPARE(change.movedPictures(), stored == 1 ? (QVector<int> { 5, 1 }) : (QVector<int> { 5 }));
+    } else {
+        QVERIFY(change.movedPictures().isEmpty());
+    }
+}
+
+// The rules change Board only; what is drawn comes from paintChange alone.
+void TestPlacementBoard::rulesLeaveTheCanvasAlone()
+{
+    auto s = boardAtLevel(1);
+    GreyBoard board(*s);
+    const QImage before = board.canvas.image();
+    const BoardChange placed = placePicture(*s, Coords { 2, 3 }, 4);
+    const BoardChange erased = eraseCell(*s, Coords { 1, 1 });
+    QCOMPARE(board.canvas.image(), before);
+    QCOMPARE(s->Board[2][3], 4);
+    QCOMPARE(s->Board[1][1], -1);
+    // Painting nothing for changes that changed nothing.
+    paintChange(board.canvas, *s, placePicture(*s, Coords { 4, 4 }, 4), filled(Qt::red));
+    paintChange(board.canvas, *s, pressBoard(*s, QPoint(5, 5), PressButton::Left, true, 3), filled(Qt::red));
+    QCOMPARE(board.canvas.image(), before);
+    paintChange(board.canvas, *s, placed, filled(Qt::red));
+    paintChange(board.canvas, *s, erased, QImage());
+    QCOMPARE(board.canvas.pixel(67, 67), qRgb(255, 0, 0));
+    QCOMPARE(board.canvas.pixel(34, 133), qRgb(255, 255, 255));
+}
+
+void TestPlacementBoard::movedPictures_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<bool>("place"); // else erase
+    QTest::addColumn<QVector<int>>("moved");
+    QTest::newRow("placed on an empty cell: it came onto the board") << 0 << true << QVector<int> { 2 };
+    QTest::newRow("placed on an erased cell") << -1 << true << QVector<int> { 2 };
+    QTest::newRow("placed over picture 4: both moved") << 4 << true << QVector<int> { 4, 2 };
+    QTest::newRow("picture 4 erased") << 4 << false << QVector<int> { 4 };
+    QTest::newRow("an empty cell erased: none") << 0 << false << QVector<int> {};
+    QTest::newRow("an erased cell erased again: none") << -1 << false << QVector<int> {};
+}
+
+void TestPlacementBoard::movedPictures()
+{
+    QFETCH(int, before);
+    QFETCH(bool, place);
+    QFETCH(QVector<int>, moved);
+    auto s = boardAtLevel(1);
+    s->Board[3][3] = before;
+    const BoardChange change = place ? placePicture(*s, Coords { 3, 3 }, 2) : eraseCell(*s, Coords { 3, 3 });
+    QVERIFY(change.changed());
+    QCOMPARE(change.before, before);
+    QCOMPARE(change.movedPictures(), moved);
+}
+
+void TestPlacementBoard::cursorSteps_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("right") << 1 << QPoint(1, 1) << QPoint(1, 0) << QPoint(2, 1);
+    QTest::newRow("up") << 1 << QPoint(1, 1) << QPoint(0, 1) << QPoint(1, 2);
+    QTest::newRow("left edge holds") << 1 << QPoint(1, 3) << QPoint(-1, 0) << QPoint(1, 3);
+    QTest::newRow("bottom edge holds") << 1 << QPoint(3, 1) << QPoint(0, -1) << QPoint(3, 1);
+    QTest::newRow("easy, right edge holds at 5") << 1 << QPoint(5, 2) << QPoint(1, 0) << QPoint(5, 2);
+    QTest::newRow("easy, top edge holds at 5") << 1 << QPoint(2, 5) << QPoint(0, 1) << QPoint(2, 5);
+    QTest::newRow("normal, up to 7") << 2 << QPoint(7, 6) << QPoint(0, 1) << QPoint(7, 7);
+    QTest::newRow("hard, right edge holds at 9") << 3 << QPoint(9, 9) << QPoint(1, 0) << QPoint(9, 9);
+}
+
+void TestPlacementBoard::cursorSteps()
+{
+    QFETCH(int, level);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, step);
+    QFETCH(QPoint, to);
+    auto s = boardAtLevel(level);
+    const Coords at = stepCursor(*s, Coords { from.x(), from.y() }, step.x(), step.y());
+    QCOMPARE(QPoint(at.X, at.Y), to);
 }
 
 QTEST_GUILESS_MAIN(TestPlacementBoard)
