@@ -1,5 +1,6 @@
 #include "imagecontrol.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,12 +11,21 @@ ImageControl::ImageControl(QWidget* parent)
     m_canvas.setChangedCallback([this] { update(); });
 }
 
+void ImageControl::setOverlay(const overlay::Shapes& shapes)
+{
+    if (shapes == m_overlay)
+        return;
+    m_overlay = shapes;
+    update();
+}
+
 void ImageControl::paintEvent(QPaintEvent*)
 {
     if (m_canvas.image().isNull())
         return;
     QPainter p(this);
     p.drawImage(QPoint(0, 0), m_canvas.image());
+    overlay::paint(p, m_overlay);
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event)
@@ -23,4 +33,22 @@ void ImageControl::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     Q_EMIT mouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
     event->accept();
+}
+
+void ImageControl::keyPressEvent(QKeyEvent* event)
+{
+    Q_EMIT keyDown(event->key(), event->modifiers());
+    event->accept();
+}
+
+void ImageControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    Q_EMIT focusChanged(true);
+}
+
+void ImageControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    Q_EMIT focusChanged(false);
 }

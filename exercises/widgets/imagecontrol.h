@@ -1,11 +1,14 @@
 #pragma once
 
 #include "canvas.h"
+#include "overlay.h"
 
 #include <QWidget>
 
 // An image control: shows what is drawn on its canvas, unscaled from the top-left
-// corner, and reports mouse presses in its own pixels.
+// corner, with an overlay of frames and marks painted over it (the canvas itself
+// never sees them), and reports mouse presses in its own pixels. When it takes the
+// keyboard it reports the keys too.
 class ImageControl : public QWidget
 {
     Q_OBJECT
@@ -16,13 +19,23 @@ public:
     Canvas& canvas() { return m_canvas; }
     const Canvas& canvas() const { return m_canvas; }
 
+    // Shapes in the image's logical pixels, painted after the image.
+    void setOverlay(const overlay::Shapes& shapes);
+    const overlay::Shapes& overlayShapes() const { return m_overlay; }
+
 Q_SIGNALS:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void focusChanged(bool hasFocus);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Canvas m_canvas;
+    overlay::Shapes m_overlay;
 };

@@ -1,0 +1,160 @@
+#include "../common/boardfixture.h"
+#include "overlay.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+using namespace overlay;
+
+namespace
+{
+QImage paintedOnWhite(const Shapes& shapes, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paint(p, shapes);
+    return image;
+}
+
+// The ring of `width` pixels just inside r.
+bool onRing(const QRect& r, int width, QPoint p)
+{
+    return r.contains(p) && !r.adjusted(width, width, -width, -width).contains(p);
+}
+}
+
+class TestOverlay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void contrast_data();
+    void contrast();
+    void boardMarks();
+    void framesArePixelExact_data();
+    void framesArePixelExact();
+    void stripMarks();
+    void atTwiceTheDensityTheSameCellsAreFramed();
+};
+
+void TestOverlay::contrast_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<double>("ratio"); // of the ink against the background
+    QTest::newRow("white: black ink, 21 : 1") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("verdict green: white ink, 5.1 : 1") << QColor(0, 128, 0) << QColor(Qt::white) << 5.14;
+    QTest::newRow("verdict red: black ink, 5.3 : 1") << QColor(255, 0, 0) << QColor(Qt::black) << 5.25;
+    QTest::newRow("old selection blue: white ink") << QColor(0, 0, 128) << QColor(Qt::white) << 16.0;
+}
+
+void TestOverlay::contrast()
+{
+    QFETCH(QColor, background);
+    QFETCH(QColor, ink);
+    QFETCH(double, ratio);
+    QCOMPARE(inkOn(background), ink);
+    QVERIFY(std::abs(contrastRatio(background, ink) - ratio) < 0.05);
+    QCOMPARE(contrastRatio(ink, background), contrastRatio(background, ink));
+    QCOMPARE(contrastRatio(background, background), 1.0);
+    // White text on #CBE2F0, the old look of the focused entry cell: far below 4.5 : 1.
+    QVERIFY(contrastRatio(QColor(0xCB, 0xE2, 0xF0), Qt::white) < 1.5);
+}
+
+void TestOverlay::boardMarks()
+{
+    auto s = boardAtLevel(1);
+    BoardMarks marks;
+    marks.mistakes = { Cell { 2, 3 }, Cell { 5, 0 } };
+    marks.cursor = Cell { 1, 4 };
+    const Shapes shapes = boardShapes(*s, marks);
+    QCOMPARE(shapes.size(), 3);
+    QCOMPARE(shapes[0], (Shape { Shape::Kind::Frame, QRect(66, 99, 34, 34), MistakeColor, MistakeWidth }));
+    QCOMPARE(shapes[1], (Shape { Shape::Kind::Frame, QRect(165, 0, 34, 34), MistakeColor, MistakeWidth }));
+    // The cursor lies inside its cell, clear of a red frame on the same cell.
+    QCOMPARE(shapes[2], (Shape { Shape::Kind::Frame, QRect(35, 134, 30, 30), CursorColor, CursorWidth }));
+    QVERIFY(boardShapes(*s, {}).isEmpty());
+}
+
+void TestOverlay::framesArePixelExact_data()
+{
+    QTest::addColumn<bool>("cursorToo");
+    QTest::newRow("a red frame") << false;
+    QTest::newRow("a red frame and the cursor on the same cell") << true;
+}
+
+void TestOverlay::framesArePixelExact()
+{
+    QFETCH(bool, cursorToo);
+    auto s = boardAtLevel(1);
+    BoardMarks marks;
+    marks.mistakes = { Cell { 2, 3 } };
+    if (cursorToo)
+        marks.cursor = Cell { 2, 3 };
+    const QImage image = paintedOnWhite(boardShapes(*s, marks), QSize(199, 199));
+    const QRect bounds(66, 99, 34, 34);
+    const QRect inside = bounds.adjusted(2, 2, -2, -2);
+    for (int y = 90; y < 140; ++y) {
+        for (int x = 60; x < 110; ++x) {
+            QRgb expected = qRgb(255, 255, 255);
+            if (onRing(bounds, MistakeWidth, { x, y }))
+                expected = MistakeColor.rgb();
+            else if (cursorToo && onRing(inside, CursorWidth, { x, y }))
+                expected = CursorColor.rgb();
+            QCOMPARE(image.pixel(x, y), expected);
+        }
+    }
+}
+
+void TestOverlay::stripMarks()
+{
+    auto s = boardAtLevel(1);
+    StripMarks marks;
+    marks.chosen = 1;
+    marks.placed = { 3 };
+    const Shapes shapes = stripShapes(*s, marks);
+    const QImage image = paintedOnWhite(shapes, QSize(33, 166));
+    // The chosen place is framed on all four sides, 3 pixels thick.
+    for (const QPoint p : { QPoint(0, 50), QPoint(2, 50), QPoint(32, 50), QPoint(30, 50), QPoint(16, 33),
+             QPoint(16, 35), QPoint(16, 66), QPoint(16, 64) })
+        QCOMPARE(image.pixel(p), CursorColor.rgb());
+    QCOMPARE(image.pixel(16, 50), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(3, 50), qRgb(255, 255, 255));
+    // The placed one is veiled (white stays white) and carries a tick in its lower right corner.
+    int tick = 0;
+    for (int y = 99 + 20; y < 132; ++y)
+        for (int x = 20; x < 33; ++x)
+            tick += qGreen(image.pixel(x, y)) < 200 && qRed(image.pixel(x, y)) < 100;
+    QVERIFY(tick >= 10);
+    int elsewhere = 0;
+    for (int y = 0; y < 166; ++y)
+        for (int x = 0; x < 33; ++x)
+            elsewhere += (y < 33 || y >= 132) && image.pixel(x, y) != qRgb(255, 255, 255);
+    QCOMPARE(elsewhere, 0);
+}
+
+// Shapes are in logical pixels: on a surface of twice the density they cover twice the
+// device pixels, at the same places.
+void TestOverlay::atTwiceTheDensityTheSameCellsAreFramed()
+{
+    auto s = boardAtLevel(1);
+    BoardMarks marks;
+    marks.mistakes = { Cell { 2, 3 } };
+    QImage image(398, 398, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2.0);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paint(p, boardShapes(*s, marks));
+    }
+    QCOMPARE(image.pixel(132, 198), MistakeColor.rgb());
+    QCOMPARE(image.pixel(135, 201), MistakeColor.rgb());
+    QCOMPARE(image.pixel(136, 202), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(199, 265), MistakeColor.rgb());
+    QCOMPARE(image.pixel(131, 198), qRgb(255, 255, 255));
+}
+
+QTEST_GUILESS_MAIN(TestOverlay)
+#include "tst_overlay.moc"
