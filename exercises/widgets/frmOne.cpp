@@ -5,6 +5,7 @@
 #include "criticalbox.h"
 #include "entrycheck.h"
 #include "entryplacement.h"
+#include "imagecontrol.h"
 #include "menuhost.h"
 #include "randomsource.h"
 #include "tablegrid.h"
@@ -42,6 +43,7 @@ TfOne::TfOne(MenuHost& host)
     connect(ui->btnCheckErrors, &QPushButton::clicked, this, &TfOne::btnCheckErrorsClick);
     connect(ui->GridInput, &CoordTable::OnCellClick, this, &TfOne::GridInputCellClick);
     connect(ui->GridInput, &CoordTable::OnKeyDown, this, &TfOne::GridInputKeyDown);
+    connect(ui->GridInput, &CoordTable::OnEditorOpen, this, &TfOne::GridInputEditorOpen);
 }
 
 TfOne::~TfOne() = default;
@@ -68,17 +70,22 @@ void TfOne::btnRestartClick()
 {
     DrawBoard();
     resetRows(frmOne::PictureCount);
+    showMistakes({});
+    // A new task is typed from its first X.
+    ui->GridInput->MoveCursor(0, 0);
 }
 
-// Colours every row and has the assistant say the verdict. A text that is no whole
-// number, or any failure on the way up to the announcement, ends the check with the
-// error box instead; the colours set so far stay.
+// Colours every row, frames the pictures of the wrong rows on the board and has the
+// assistant say the verdict. A text that is no whole number, or any failure on the
+// way up to the announcement, ends the check with the error box instead; the colours
+// and frames set so far stay.
 void TfOne::btnCheckErrorsClick()
 {
     bool failed = false;
     try {
         TableGrid answers(*ui->GridInput);
         const EntryCheckResult result = checkEntryAnswers(frmOne::boardState, answers);
+        showMistakes(entryMistakes(frmOne::boardState, result));
         if (result.kind == EntryCheckResult::Kind::NotANumber)
             failed = true;
         else
@@ -94,10 +101,20 @@ void TfOne::btnCheckErrorsClick()
 void TfOne::GridInputCellClick(int column, int row)
 {
     ui->GridInput->setCellColor(column, row, colors::clWhite);
+    showMistakes({});
+}
+
+// Typing into a cell whitens it as a click does: the verdict beside the new text
+// would be stale.
+void TfOne::GridInputEditorOpen(int column, int row)
+{
+    ui->GridInput->setCellColor(column, row, colors::clWhite);
+    showMistakes({});
 }
 
 // Enter walks the table: from X to the Y of the same row, from Y to the next row's X,
-// whatever modifiers are held. The table itself does nothing on Enter.
+// whatever modifiers are held; one Enter in an open editor commits and walks on. From
+// the last row's Y the keyboard goes to "Проверка", so the next Enter checks.
 void TfOne::GridInputKeyDown(int key, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
@@ -106,6 +123,14 @@ void TfOne::GridInputKeyDown(int key, Qt::KeyboardModifiers shift)
     CoordTable* grid = ui->GridInput;
     if (grid->CurrentColumn() < 1)
         grid->MoveCursor(grid->CurrentColumn() + 1, grid->CurrentRow());
-    else
+    else if (grid->CurrentRow() < grid->RowCount() - 1)
         grid->MoveCursor(0, grid->CurrentRow() + 1);
+    else
+        ui->btnCheckErrors->setFocus(Qt::TabFocusReason);
+}
+
+void TfOne::showMistakes(const QVector<Cell>& cells)
+{
+    m_mistakes = cells;
+    ui->Image->setOverlay(overlay::boardShapes(frmOne::boardState, overlay::BoardMarks { cells, std::nullopt }));
 }

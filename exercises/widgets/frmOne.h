@@ -2,6 +2,7 @@
 
 #include "boardstate.h"
 #include "exercisewindow.h"
+#include "geometry.h"
 
 #include <QPointer>
 #include <memory>
@@ -45,17 +46,24 @@ public:
     BoardState& boardState() override;
     void placePictures() override;
 
+    // The cells framed red by the last check, until the table or the task changes.
+    const QVector<Cell>& mistakes() const { return m_mistakes; }
+
 public Q_SLOTS:
     void btnRestartClick();
     void btnCheckErrorsClick();
     void GridInputCellClick(int column, int row);
     void GridInputKeyDown(int key, Qt::KeyboardModifiers shift);
+    void GridInputEditorOpen(int column, int row);
 
 protected:
     void FormShow() override;
 
 private:
+    void showMistakes(const QVector<Cell>& cells);
+
     std::unique_ptr<Ui::TfOne> ui;
+    QVector<Cell> m_mistakes;
 };
 
 // The coordinate-entry window created last; null once it has been destroyed.

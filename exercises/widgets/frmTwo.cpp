@@ -11,6 +11,8 @@
 #include "randomsource.h"
 #include "tablegrid.h"
 
+#include <QShortcut>
+
 namespace frmTwo
 {
 BoardState boardState;
@@ -58,17 +60,34 @@ TfTwo::TfTwo(MenuHost& host)
 {
     ui->setupUi(this);
     ui->GridInput->setReadOnly(true);
-    attachControls(*ui, ui->GridInput, ui->btnReset);
+    // The board has the keyboard first, so a child can play without the mouse.
+    attachControls(*ui, ui->Image, ui->btnReset);
 
     connect(ui->btnRestart, &QPushButton::clicked, this, &TfTwo::btnRestartClick);
     connect(ui->btnReset, &QPushButton::clicked, this, &TfTwo::btnResetClick);
     connect(ui->btnCheckErrors, &QPushButton::clicked, this, &TfTwo::btnCheckErrorsClick);
     connect(ui->Image, &ImageControl::mouseDown, this, &TfTwo::ImageMouseDown);
     connect(ui->ImageR, &ImageControl::mouseDown, this, &TfTwo::ImageRMouseDown);
+    connect(ui->Image, &ImageControl::keyDown, this, &TfTwo::ImageKeyDown);
+    connect(ui->Image, &ImageControl::focusChanged, this, &TfTwo::showMarks);
+    // Digit k chooses picture k wherever the keyboard is in the window, as a press on
+    // it in the strip does; the keypad's digits count too.
+    for (int k = 1; k <= 9; ++k) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_0 + k), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, k] {
+            if (k <= frmTwo::PictureCount)
+                choosePicture(k - 1);
+        });
+    }
     FormCreate();
 }
 
-TfTwo::~TfTwo() = default;
+TfTwo::~TfTwo()
+{
+    // The board loses the keyboard while the window is taken down, after ui is gone.
+    disconnect(ui->Image, nullptr, this, nullptr);
+}
 
 QPushButton* TfTwo::btnReset() const
 {
@@ -102,18 +121,27 @@ void TfTwo::btnRestartClick()
     DrawBoard();
     TableGrid table(*ui->GridInput);
     writeTaskList(frmTwo::boardState, frmTwo::randomSource(), table);
+    clearMistakes();
 }
 
+// An empty board shows no verdicts: every row turns white with it.
 void TfTwo::btnResetClick()
 {
     frmTwo::boardState.clearBoard();
     DrawBoard();
+    for (int row = 0; row < frmTwo::PictureCount; ++row) {
+        ui->GridInput->setCellColor(0, row, colors::clWhite);
+        ui->GridInput->setCellColor(1, row, colors::clWhite);
+    }
+    clearMistakes();
 }
 
 void TfTwo::btnCheckErrorsClick()
 {
     TableGrid table(*ui->GridInput);
     const PlacementCheckResult result = checkPlacement(frmTwo::boardState, table);
+    m_marks.mistakes = placementMistakes(frmTwo::boardState, result);
+    showMarks();
     host().AnnounceResult(result.success(), placementResultText(result));
 }
 
@@ -121,16 +149,98 @@ void TfTwo::ImageRMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int y)
 {
     // The strip's closing line at the bottom belongs to no picture of the task.
     const std::optional<int> index = placement::stripPictureAt(frmTwo::boardState, y);
-    if (!index)
-        return;
-    frmTwo::SelectedBitmap = host().imageList().bitmap(*index);
-    frmTwo::SelectedPicture = *index;
+    if (index)
+        choosePicture(*index);
+}
+
+void TfTwo::choosePicture(int index)
+{
+    frmTwo::SelectedBitmap = host().imageList().bitmap(index);
+    frmTwo::SelectedPicture = index;
     m_pictureChosen = true;
+    showMarks();
 }
 
 void TfTwo::ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
-    const placement::BoardChange change = placement::pressBoard(
-        frmTwo::boardState, QPoint(x, y), pressButton(button), m_pictureChosen, frmTwo::SelectedPicture + 1);
+    // The keyboard's cell follows the mouse, so both can be used in turn.
+    if (const std::optional<Coords> cell = placement::dataCellAt(frmTwo::boardState, QPoint(x, y)))
+        m_cursor = *cell;
+    applyChange(placement::pressBoard(
+        frmTwo::boardState, QPoint(x, y), pressButton(button), m_pictureChosen, frmTwo::SelectedPicture + 1));
+    showMarks();
+}
+
+// Arrows move the keyboard's cell over the data cells; Space or Enter places the chosen
+// picture there as a left press does, Delete or Backspace erases it as a right press.
+void TfTwo::ImageKeyDown(int key, Qt::KeyboardModifiers)
+{
+    int dx = 0;
+    int dy = 0;
+    placement::PressButton press = placement::PressButton::Other;
+    switch (key) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = 1;
+        break;
+    case Qt::Key_Down:
+        dy = -1;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        press = placement::PressButton::Left;
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        press = placement::PressButton::Right;
+        break;
+    default:
+        return;
+    }
+    m_cursor = placement::stepCursor(frmTwo::boardState, m_cursor, dx, dy);
+    if (press != placement::PressButton::Other)
+        applyChange(
+            placement::pressCell(frmTwo::boardState, m_cursor, press, m_pictureChosen, frmTwo::SelectedPicture + 1));
+    showMarks();
+}
+
+void TfTwo::applyChange(const placement::BoardChange& change)
+{
     placement::paintChange(ui->Image->canvas(), frmTwo::boardState, change, frmTwo::SelectedBitmap);
+    if (!change.changed())
+        return;
+    for (const int picture : change.movedPictures()) {
+        ui->GridInput->setCellColor(0, picture - 1, colors::clWhite);
+        ui->GridInput->setCellColor(1, picture - 1, colors::clWhite);
+    }
+    m_marks.mistakes.clear();
+}
+
+void TfTwo::clearMistakes()
+{
+    m_marks.mistakes.clear();
+    showMarks();
+}
+
+void TfTwo::showMarks()
+{
+    const BoardState& s = frmTwo::boardState;
+    overlay::BoardMarks board = m_marks;
+    if (ui->Image->hasFocus())
+        board.cursor = geometry::cellOfCoords(s, m_cursor);
+    ui->Image->setOverlay(overlay::boardShapes(s, board));
+
+    overlay::StripMarks strip;
+    if (m_pictureChosen && frmTwo::SelectedPicture < s.PictureCount)
+        strip.chosen = frmTwo::SelectedPicture;
+    for (int k = 1; k <= s.PictureCount; ++k)
+        if (IsPicturePlaced(k))
+            strip.placed.append(k - 1);
+    ui->ImageR->setOverlay(overlay::stripShapes(s, strip));
 }

@@ -2,12 +2,19 @@
 
 #include "boardstate.h"
 #include "exercisewindow.h"
+#include "geometry.h"
+#include "overlay.h"
 
 #include <QImage>
 #include <QPointer>
 #include <memory>
 
 class RandomSource;
+
+namespace placement
+{
+struct BoardChange;
+}
 
 namespace Ui
 {
@@ -55,22 +62,38 @@ public:
 
     BoardState& boardState() override;
 
+    // The keyboard's cell on the board, by its coordinates.
+    Coords cursorCell() const { return m_cursor; }
+    // The cells framed red by the last check, until the board or the task changes.
+    const QVector<Cell>& mistakes() const { return m_marks.mistakes; }
+
 public Q_SLOTS:
     void btnRestartClick();
     void btnResetClick();
     void btnCheckErrorsClick();
     void ImageRMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ImageKeyDown(int key, Qt::KeyboardModifiers shift);
 
 protected:
     void FormCreate();
     void FormShow() override;
 
 private:
+    // A press in the strip or a digit key: picture index + 1 becomes the chosen one.
+    void choosePicture(int index);
+    // Paints what a press changed; the rows of the pictures it moved lose their verdicts.
+    void applyChange(const placement::BoardChange& change);
+    void clearMistakes();
+    // The board's and the strip's overlays from the state of the window.
+    void showMarks();
+
     std::unique_ptr<Ui::TfTwo> ui;
     // Whether the child has chosen a picture in this window; until then a left press
     // on the board places nothing.
     bool m_pictureChosen = false;
+    Coords m_cursor { 1, 1 };
+    overlay::BoardMarks m_marks;
 };
 
 // The picture-placement window created last; null once it has been destroyed.

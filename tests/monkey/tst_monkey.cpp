@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -387,9 +388,15 @@ private:
         // Now and then: what the control shows on screen is what was drawn.
         if (m_done % 97 == 0) {
             count("(seen: board on screen compared)");
-            const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage expected = drawn.convertToFormat(QImage::Format_RGB32);
+            // Frames and marks lie over the drawing; everything outside them is the drawing itself.
+            for (const overlay::Shape& shape : image->overlayShapes()) {
+                QPainter(&shown).fillRect(shape.rect, Qt::black);
+                QPainter(&expected).fillRect(shape.rect, Qt::black);
+            }
             const QRect both = shown.rect().intersected(drawn.rect());
-            if (both.isEmpty() || shown.copy(both) != drawn.convertToFormat(QImage::Format_RGB32).copy(both))
+            if (both.isEmpty() || shown.copy(both) != expected.copy(both))
                 return fail(u"%1: the board on screen differs from the board drawn"_qs.arg(window));
         }
         const ImageList& pictures = fMain->ImageList;

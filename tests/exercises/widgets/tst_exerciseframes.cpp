@@ -90,8 +90,9 @@ void TestExerciseFrames::windowDescription_data()
                            << QStringList { QStringLiteral("btnRestart"), QStringLiteral("btnCheckErrors"),
                                   QStringLiteral("GridInput") };
     QTest::newRow("TfTwo") << 2 << QStringLiteral("Расставь картинки") << QSize(394, 297)
-                           << QStringList { QStringLiteral("GridInput"), QStringLiteral("btnReset"),
-                                  QStringLiteral("btnRestart"), QStringLiteral("btnCheckErrors") };
+                           << QStringList { QStringLiteral("Image"), QStringLiteral("GridInput"),
+                                  QStringLiteral("btnReset"), QStringLiteral("btnRestart"),
+                                  QStringLiteral("btnCheckErrors") };
 }
 
 void TestExerciseFrames::windowDescription()

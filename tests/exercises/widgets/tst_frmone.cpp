@@ -6,6 +6,7 @@
 #include "imagecontrol.h"
 #include "imagelist.h"
 #include "menuhost.h"
+#include "overlay.h"
 #include "randomsource.h"
 #include "scriptedrandom.h"
 #include "tableverdicts.h"
@@ -91,6 +92,10 @@ private Q_SLOTS:
     void cellClickWhitensOnlyThatCell();
     void restartAfterCheck();
     void failingAnnouncementShowsTheBox();
+    void keyboardOnlyRound_data();
+    void keyboardOnlyRound();
+    void typingWhitensItsCell();
+    void mistakesFramedUntilTheTableChanges();
     void realErrorBoxIsAnsweredWithOk();
 
 private:
@@ -170,14 +175,12 @@ void TestFrmOne::pressEnter(Qt::KeyboardModifiers modifiers)
 }
 
 // The way a child fills a row when the cursor stands on its X cell: type the X,
-// Enter, Enter, type the Y, Enter, Enter.
+// Enter, type the Y, Enter. One Enter commits the text and moves on.
 void TestFrmOne::typeRow(const QString& x, const QString& y)
 {
     typeText(x);
     pressEnter();
-    pressEnter();
     typeText(y);
-    pressEnter();
     pressEnter();
 }
 
@@ -332,7 +335,8 @@ void TestFrmOne::wrongXLeavesLettersInYUnread()
 }
 
 // X right and Y empty: the box, owned by the window; the rows before have their
-// verdicts, the failing row is red, the rows after keep what they had; nothing said.
+// verdicts, the failing row is red, the rows after turn white instead of keeping an
+// earlier check's verdicts; nothing said.
 void TestFrmOne::rightXWithEmptyYStopsWithTheBox()
 {
     open(1);
@@ -344,7 +348,6 @@ void TestFrmOne::rightXWithEmptyYStopsWithTheBox()
     clickCell(0, 0);
     typeRow(rightX(0), rightY(0));
     typeText(rightX(1));
-    pressEnter();
     pressEnter();
     QCOMPARE(grid->CurrentColumn(), 1);
     QCOMPARE(grid->CurrentRow(), 1);
@@ -359,10 +362,7 @@ void TestFrmOne::rightXWithEmptyYStopsWithTheBox()
     QCOMPARE(boxes[0].caption, u"Ошибка"_qs);
     QCOMPARE(boxes[0].text, u"Заполни все поля целыми числами - координатами."_qs);
     QVERIFY(host->announcements.isEmpty());
-    QCOMPARE(rowVerdicts(grid).left(3), u"GRR"_qs);
-    QCOMPARE(grid->CellColor(0, 3), colors::clWhite);
-    QCOMPARE(grid->CellColor(1, 3), colors::clRed);
-    QCOMPARE(rowVerdicts(grid).mid(4), u"R"_qs);
+    QCOMPARE(rowVerdicts(grid), u"GRWWW"_qs);
 }
 
 // A text typed into the last cell and never committed with Enter is what the check reads.
@@ -373,7 +373,6 @@ void TestFrmOne::lastTypedTextSeenWithoutEnter()
     for (int row = 0; row < 4; ++row)
         typeRow(rightX(row), rightY(row));
     typeText(rightX(4));
-    pressEnter();
     pressEnter();
     typeText(rightY(4));
     QVERIFY(grid->isEditing());
@@ -394,8 +393,8 @@ void TestFrmOne::enterWalksTheTable_data()
     QTest::newRow("hard, Ctrl+Alt+Enter") << 3 << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::AltModifier);
 }
 
-// X -> Y of the same row, Y -> X of the next row; past the last row no cell is
-// current and typing opens no editor.
+// X -> Y of the same row, Y -> X of the next row; from the last row's Y the keyboard
+// goes to "Проверка" and the cursor stays on that cell, so the next Enter checks.
 void TestFrmOne::enterWalksTheTable()
 {
     QFETCH(int, level);
@@ -414,14 +413,14 @@ void TestFrmOne::enterWalksTheTable()
         QCOMPARE(grid->CurrentRow(), row);
         QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
-    QCOMPARE(grid->CurrentColumn(), 0);
-    QCOMPARE(grid->CurrentRow(), rows);
-    QTest::keyClick(grid, '7');
-    QVERIFY(!grid->isEditing());
+    QCOMPARE(grid->CurrentColumn(), 1);
+    QCOMPARE(grid->CurrentRow(), rows - 1);
+    QCOMPARE(QApplication::focusWidget(), window->btnCheckErrors());
+    QVERIFY(host->announcements.isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(host->announcements.size(), 1);
     for (int row = 0; row < rows; ++row)
         QCOMPARE(grid->CellText(0, row), u"0"_qs);
-    QTest::keyClick(grid, Qt::Key_Up);
-    QCOMPARE(grid->CurrentRow(), rows - 1);
 }
 
 void TestFrmOne::cellClickWhitensOnlyThatCell_data()
@@ -529,6 +528,105 @@ void TestFrmOne::realErrorBoxIsAnsweredWithOk()
     QCOMPARE(buttons, 1);
     QCOMPARE(format, Qt::PlainText);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestFrmOne::keyboardOnlyRound_data()
+{
+    picturesDrawnAtTheirCells_data();
+}
+
+// From the first key to the praise with the keyboard alone: the keyboard starts on
+// "Заново", two Tabs reach the table's first X, one Enter after each number, and from
+// the last Y the keyboard is on "Проверка", where Enter checks.
+void TestFrmOne::keyboardOnlyRound()
+{
+    QFETCH(int, level);
+    open(level);
+    QStringList keys;
+    const auto key = [&keys](int k) {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key(k));
+        keys << QKeySequence(k).toString();
+    };
+    QCOMPARE(QApplication::focusWidget(), window->btnRestart());
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(grid->CurrentColumn(), 0);
+    QCOMPARE(grid->CurrentRow(), 0);
+    for (int row = 0; row < frmOne::PictureCount; ++row) {
+        key(Qt::Key_0 + rightX(row).toInt());
+        key(Qt::Key_Return);
+        key(Qt::Key_0 + rightY(row).toInt());
+        key(Qt::Key_Return);
+    }
+    QCOMPARE(QApplication::focusWidget(), window->btnCheckErrors());
+    key(Qt::Key_Return);
+    QCOMPARE(rowVerdicts(grid), QString(frmOne::PictureCount, u'G'));
+    QCOMPARE(host->announcements, QStringList { u"success: Молодец! Все поля заполнены правильно."_qs });
+    const QString shots = qEnvironmentVariable("KLETOMIR_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        QFile out(shots + QStringLiteral("/keys-entry-level%1.txt").arg(level));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
+        out.write(keys.join(QLatin1Char(' ')).toUtf8() + '\n');
+    }
+}
+
+// An editor opened by typing whitens its cell, as a click does; the row's other cell
+// keeps its verdict.
+void TestFrmOne::typingWhitensItsCell()
+{
+    open(1);
+    pressCheck();
+    QCOMPARE(rowVerdicts(grid), u"RRRRR"_qs);
+    grid->setFocus();
+    grid->MoveCursor(1, 2);
+    QTest::keyClick(grid, Qt::Key_3);
+    QVERIFY(grid->isEditing());
+    QCOMPARE(grid->CellColor(1, 2), colors::clWhite);
+    QCOMPARE(grid->CellColor(0, 2), colors::clRed);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// After a check the pictures of the wrong rows are framed red on the board, over the
+// drawing; the next change of the table takes the frames away. A check stopped by a
+// text that is no number frames the rows found wrong up to there.
+void TestFrmOne::mistakesFramedUntilTheTableChanges()
+{
+    ScriptedRandom random(threePlacements(1));
+    open(1, &random);
+    clickCell(0, 0);
+    typeRow(rightX(0), rightY(0));
+    typeRow(rightX(1), u"9"_qs);
+    typeRow(rightX(2), rightY(2));
+    const QImage drawn = window->Image()->canvas().image();
+    pressCheck();
+    QCOMPARE(rowVerdicts(grid), u"GRGRR"_qs);
+    QCOMPARE(window->mistakes(), (QVector<Cell> { cellOfPicture(2), cellOfPicture(4), cellOfPicture(5) }));
+    QCOMPARE(window->Image()->canvas().image(), drawn);
+    const QImage shown = window->Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const Cell two = cellOfPicture(2);
+    QCOMPARE(shown.pixel(33 * two.c, 33 * two.r + 16), overlay::MistakeColor.rgb());
+    QCOMPARE(shown.pixel(33 * two.c + 33, 33 * two.r + 16), overlay::MistakeColor.rgb());
+    const Cell one = cellOfPicture(1);
+    QCOMPARE(shown.pixel(33 * one.c + 33, 33 * one.r + 16), drawn.pixel(33 * one.c + 33, 33 * one.r + 16));
+
+    clickCell(1, 1);
+    QVERIFY(window->mistakes().isEmpty());
+    QVERIFY(window->Image()->overlayShapes().isEmpty());
+
+    // Stopped at row 3 by letters: rows 1 and 3 framed, the rows after white.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    grid->setCellText(0, 3, u"abc"_qs);
+    pressCheck();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(rowVerdicts(grid), u"GRGRW"_qs);
+    QCOMPARE(window->mistakes(), (QVector<Cell> { cellOfPicture(2), cellOfPicture(4) }));
+    QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
+    QVERIFY(window->mistakes().isEmpty());
 }
 
 QTEST_MAIN(TestFrmOne)

@@ -6,6 +6,8 @@
 #include "tableverdicts.h"
 #include "tcolor.h"
 
+#include <QApplication>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QSet>
 #include <QtTest>
@@ -50,9 +52,34 @@ struct Round {
     }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // The window active, as a child finds it on the screen: keys go where the keyboard is.
+    void activate()
+    {
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        keys << QKeySequence(key | modifiers).toString();
+    }
+    // Arrow keys from the keyboard's cell to (X, Y).
+    void walkTo(Pair at)
+    {
+        while (window->cursorCell().X != at.first)
+            key(window->cursorCell().X < at.first ? Qt::Key_Right : Qt::Key_Left);
+        while (window->cursorCell().Y != at.second)
+            key(window->cursorCell().Y < at.second ? Qt::Key_Up : Qt::Key_Down);
+    }
+    // The board as the child sees it, overlay included.
+    QImage shown() const { return window->Image()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
     QImage board() const { return window->Image()->canvas().image(); }
 
     FakeMenuHost host;
+    QStringList keys;
     QPointer<TfTwo> window;
 };
 
@@ -126,6 +153,13 @@ private Q_SLOTS:
     void checkPicturesOnEachOthersPairs();
     void resetAfterACheck();
     void restartAfterACheck();
+    void keyboardOnlyRound_data();
+    void keyboardOnlyRound();
+    void digitsChooseWhereverTheKeyboardIs();
+    void keysOnTheBoard();
+    void stripShowsChoiceAndPlaced();
+    void mistakesFramedUntilTheBoardChanges();
+    void movedPicturesLoseTheirVerdicts();
 };
 
 void TestFrmTwo::init()
@@ -470,7 +504,8 @@ void TestFrmTwo::resetAfterACheck()
     round.click(round.window->btnReset());
     QCOMPARE(nonZeroEntries(), 0);
     QCOMPARE(round.board(), empty);
-    QCOMPARE(round.verdicts(), u"RRGRR"_qs);
+    // An empty board shows no verdicts.
+    QCOMPARE(round.verdicts(), u"WWWWW"_qs);
     for (int row = 0; row < 5; ++row)
         QCOMPARE(round.pair(row), task[row]);
     QCOMPARE(round.window->GridInput()->CurrentRow(), cursor);
@@ -501,6 +536,180 @@ void TestFrmTwo::restartAfterACheck()
     QCOMPARE(pairs.size(), 5);
     QCOMPARE(round.window->GridInput()->ColumnWidth(0), 35);
     QCOMPARE(round.window->GridInput()->ColumnWidth(1), 35);
+}
+
+void TestFrmTwo::keyboardOnlyRound_data()
+{
+    checkEveryPictureOnItsPair_data();
+}
+
+// From the first key to the praise with the keyboard alone: the board has the keyboard
+// when the window opens, its cursor at (1, 1); a digit chooses, arrows walk, Space
+// places; Tab goes on to "Проверка" and Enter checks.
+void TestFrmTwo::keyboardOnlyRound()
+{
+    QFETCH(int, level);
+    Round round(level);
+    round.activate();
+    QCOMPARE(QApplication::focusWidget(), round.window->Image());
+    QCOMPARE(round.window->cursorCell(), (Coords { 1, 1 }));
+    for (int k = 1; k <= round.rows(); ++k) {
+        round.key(Qt::Key_0 + k);
+        round.walkTo(round.pair(k - 1));
+        round.key(k % 2 ? Qt::Key_Space : Qt::Key_Return);
+    }
+    for (const char* name : { "GridInput", "btnReset", "btnRestart", "btnCheckErrors" }) {
+        round.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(name));
+    }
+    round.key(Qt::Key_Return);
+    QCOMPARE(round.host.announcements,
+        QStringList { QStringLiteral("success: Молодец! Все картинки расставлены правильно.") });
+    QCOMPARE(round.verdicts(), QString(round.rows(), u'G'));
+    const QString shots = qEnvironmentVariable("KLETOMIR_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        QFile out(shots + QStringLiteral("/keys-placement-level%1.txt").arg(level));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
+        out.write(round.keys.join(QLatin1Char(' ')).toUtf8() + '\n');
+    }
+}
+
+void TestFrmTwo::digitsChooseWhereverTheKeyboardIs()
+{
+    Round round;
+    round.activate();
+    round.window->btnRestart()->setFocus();
+    round.key(Qt::Key_3);
+    QCOMPARE(frmTwo::SelectedPicture, 2);
+    round.window->GridInput()->setFocus();
+    round.key(Qt::Key_2, Qt::KeypadModifier);
+    QCOMPARE(frmTwo::SelectedPicture, 1);
+    // Past the task's pictures a digit chooses nothing.
+    for (int key = Qt::Key_6; key <= Qt::Key_9; ++key)
+        round.key(key);
+    round.key(Qt::Key_0);
+    QCOMPARE(frmTwo::SelectedPicture, 1);
+    QCOMPARE(round.window->GridInput()->CellText(0, 0), QString::number(round.pair(0).first));
+}
+
+// Arrows stop at the edges of the data cells; Space and Enter place as a left press,
+// Delete and Backspace erase as a right press; before any choice Space does nothing.
+void TestFrmTwo::keysOnTheBoard()
+{
+    Round round;
+    round.activate();
+    const QImage empty = round.board();
+    round.key(Qt::Key_Space);
+    QCOMPARE(nonZeroEntries(), 0);
+    QCOMPARE(round.board(), empty);
+    round.key(Qt::Key_Left);
+    round.key(Qt::Key_Down);
+    QCOMPARE(round.window->cursorCell(), (Coords { 1, 1 }));
+    for (int i = 0; i < 7; ++i) {
+        round.key(Qt::Key_Right);
+        round.key(Qt::Key_Up);
+    }
+    QCOMPARE(round.window->cursorCell(), (Coords { 5, 5 }));
+    // The cursor is a thick dark frame inside its cell, over the drawing.
+    QCOMPARE(round.shown().pixel(33 * 5 + 3, 16), overlay::CursorColor.rgb());
+    QCOMPARE(round.board().pixel(33 * 5 + 3, 16), qRgb(255, 255, 255));
+
+    round.key(Qt::Key_4);
+    round.key(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(frmTwo::Board[5][5], 4);
+    QCOMPARE(part(round.board(), inside({ 5, 5 })), picture(round.host, 3));
+    round.key(Qt::Key_Backspace);
+    QCOMPARE(frmTwo::Board[5][5], -1);
+    QCOMPARE(part(round.board(), inside({ 5, 5 })), whiteSquare());
+    round.key(Qt::Key_Space);
+    QCOMPARE(frmTwo::Board[5][5], 4);
+    round.key(Qt::Key_Delete);
+    QCOMPARE(frmTwo::Board[5][5], -1);
+
+    // A press with the mouse moves the keyboard's cell there; without the keyboard the cursor is not drawn.
+    round.pressBoard(round.cellCentre(2, 3), Qt::RightButton);
+    QCOMPARE(round.window->cursorCell(), (Coords { 2, 3 }));
+    round.window->btnReset()->setFocus();
+    QVERIFY(round.window->Image()->overlayShapes().isEmpty());
+}
+
+// The chosen picture is framed in the strip, the placed ones veiled; a new window shows
+// no choice until the child makes one, so a press on the board visibly does nothing.
+void TestFrmTwo::stripShowsChoiceAndPlaced()
+{
+    Round round;
+    const QImage strip = round.window->ImageR()->canvas().image();
+    QVERIFY(round.window->ImageR()->overlayShapes().isEmpty());
+    round.put(2, round.pair(1));
+    round.pressStrip(33 * 3 + 5);
+    const overlay::Shapes shapes = round.window->ImageR()->overlayShapes();
+    QCOMPARE(shapes, overlay::stripShapes(frmTwo::boardState, overlay::StripMarks { 3, { 1 } }));
+    const QImage shown = round.window->ImageR()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixel(1, 33 * 3 + 16), overlay::CursorColor.rgb());
+    // The placed picture 2 shows paler than drawn.
+    int veiled = 0;
+    for (int y = 33 + 3; y < 66 - 3; ++y)
+        for (int x = 3; x < 30; ++x)
+            veiled += qGray(shown.pixel(x, y)) > qGray(strip.pixel(x, y));
+    QVERIFY(veiled > 100);
+    // The strip's own drawing is untouched.
+    QCOMPARE(round.window->ImageR()->canvas().image(), strip);
+
+    Round second;
+    QVERIFY(second.window->ImageR()->overlayShapes().isEmpty());
+}
+
+// After a check the pictures on wrong cells are framed red; not-placed pictures have no
+// cell to frame. The frames go with the next change of the board; the canvas never
+// carries them.
+void TestFrmTwo::mistakesFramedUntilTheBoardChanges()
+{
+    Round round;
+    round.put(1, round.pair(1));
+    round.put(3, round.pair(2));
+    const Pair free = [&] {
+        for (int x = 1; x <= 5; ++x)
+            for (int y = 1; y <= 5; ++y)
+                if (frmTwo::Board[x][y] == 0 && !QVector<Pair> { round.pair(0), round.pair(3) }.contains(Pair { x, y }))
+                    return Pair { x, y };
+        return Pair { 0, 0 };
+    }();
+    round.put(4, free);
+    const QImage drawn = round.board();
+    round.click(round.window->btnCheckErrors());
+    QCOMPARE(round.verdicts(), u"RRGRR"_qs);
+    const auto cellOf = [](Pair at) { return Cell { at.first, frmTwo::BoardRows - 1 - at.second }; };
+    QCOMPARE(round.window->mistakes(), (QVector<Cell> { cellOf(round.pair(1)), cellOf(free) }));
+    QCOMPARE(round.board(), drawn);
+    const QImage shown = round.shown();
+    const QRect bounds(33 * free.first, 33 * (frmTwo::BoardRows - 1 - free.second), 34, 34);
+    QCOMPARE(shown.pixel(bounds.left(), bounds.center().y()), overlay::MistakeColor.rgb());
+    QCOMPARE(shown.pixel(bounds.center().x(), bounds.bottom() - 1), overlay::MistakeColor.rgb());
+
+    round.pressBoard(round.cellCentre(free.first, free.second), Qt::RightButton);
+    QVERIFY(round.window->mistakes().isEmpty());
+    QVERIFY(round.window->Image()->overlayShapes().isEmpty());
+}
+
+// A row whose picture leaves its cell or comes onto the board turns white; the others
+// keep their verdicts. An empty board after "Сброс" shows no green row.
+void TestFrmTwo::movedPicturesLoseTheirVerdicts()
+{
+    Round round;
+    for (int k = 1; k <= 5; ++k)
+        round.put(k, round.pair(k - 1));
+    round.click(round.window->btnCheckErrors());
+    QCOMPARE(round.verdicts(), u"GGGGG"_qs);
+    round.pressBoard(round.cellCentre(round.pair(1).first, round.pair(1).second), Qt::RightButton);
+    QCOMPARE(round.verdicts(), u"GWGGG"_qs);
+    round.pressStrip(33 * 1 + 3);
+    round.pressBoard(round.cellCentre(round.pair(3).first, round.pair(3).second));
+    // Picture 2 put over picture 4: both rows lose their verdicts.
+    QCOMPARE(round.verdicts(), u"GWGWG"_qs);
+    // A press that changes nothing changes no colour.
+    round.click(round.window->btnCheckErrors());
+    round.pressBoard(round.cellCentre(round.pair(0).first, round.pair(0).second));
+    QCOMPARE(round.verdicts(), u"GRGRG"_qs);
 }
 
 QTEST_MAIN(TestFrmTwo)
