@@ -55,6 +55,7 @@ private Q_SLOTS:
     void textThatIsNoNumberStopsSilently_data();
     void textThatIsNoNumberStopsSilently();
     void checkLeavesTheBoardAlone();
+    void mistakesAreThePicturesOnWrongCells();
 };
 
 void TestPlacementCheck::verdicts_data()
@@ -143,6 +144,24 @@ void TestPlacementCheck::checkLeavesTheBoardAlone()
     checkPlacement(*s, table);
     QVERIFY(s->Board == before);
     QCOMPARE(table.texts[0], easyTable().texts[0]);
+}
+
+// Picture 1 stands on picture 2's pair, picture 2 nowhere, picture 4 on a pair no row
+// asks for: the cells of pictures 1 and 4 are the mistakes the board frames.
+void TestPlacementCheck::mistakesAreThePicturesOnWrongCells()
+{
+    auto s = boardAtLevel(1);
+    placeAll(*s);
+    s->Board[1][2] = 0;
+    s->Board[3][4] = 1;
+    s->Board[2][1] = 0;
+    s->Board[5][1] = 4;
+    FakePlacementTable table = easyTable();
+    const PlacementCheckResult result = checkPlacement(*s, table);
+    QCOMPARE(result.wrongRows, (QVector<int> { 0, 1, 3 }));
+    // (X 3, Y 4) is column 3, row 1 from the top; (5, 1) column 5, row 4.
+    QCOMPARE(placementMistakes(*s, result), (QVector<Cell> { Cell { 3, 1 }, Cell { 5, 4 } }));
+    QVERIFY(placementMistakes(*s, PlacementCheckResult {}).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPlacementCheck)

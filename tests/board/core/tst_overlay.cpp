@@ -1,4 +1,4 @@
-#include "../common/boardfixture.h"
+#include "boardfixture.h"
 #include "overlay.h"
 
 #include <QImage>
