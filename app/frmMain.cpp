@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 
 TfMain* fMain = nullptr;
 
@@ -191,33 +190,52 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfMain::mousePressEvent(QMouseEvent* event)
 {
-    FormMouseDown(event->button(), event->globalPosition().toPoint());
+    FormMouseDown(event->button(), event->position().toPoint());
     event->accept();
 }
 
-void TfMain::FormMouseDown(Qt::MouseButton button, const QPoint& globalPos)
+// The window follows the pointer itself, for the left and the middle button
+// alike. The window manager's move is not used: Qt asks for it on X11 with a
+// start point made from its own record of the window's position, which can
+// still be the creation point (0, 0) when the first press comes, so the window
+// leapt by that much; and it is tied to the first button, so a middle drag
+// never ended.
+void TfMain::FormMouseDown(Qt::MouseButton button, const QPoint& localPos)
 {
-    if (button == Qt::RightButton)
+    if (button == Qt::RightButton || m_dragButton != Qt::NoButton)
         return;
-    ++m_systemMoves;
-    // The window manager moves the window with the mouse; without one the
-    // window follows the mouse itself until the button is released.
-    QWindow* native = windowHandle();
-    if (native && native->startSystemMove())
-        return;
-    m_manualDrag = true;
-    m_dragOffset = globalPos - pos();
+    ++m_dragsStarted;
+    m_dragButton = button;
+    // The point of the window under the pointer, from the press itself: it stays
+    // under the pointer for the whole drag, whatever Qt believes the position is.
+    m_dragGrip = localPos;
+}
+
+void TfMain::dragTo(const QPoint& globalPos)
+{
+    // move() places the outer frame; the grip is counted in the client area.
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    move(globalPos - m_dragGrip - frameOffset);
 }
 
 void TfMain::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_manualDrag && (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    if (m_dragButton == Qt::NoButton)
+        return;
+    if (!(event->buttons() & m_dragButton)) {
+        // The release went elsewhere; the drag is over.
+        m_dragButton = Qt::NoButton;
+        return;
+    }
+    dragTo(event->globalPosition().toPoint());
 }
 
-void TfMain::mouseReleaseEvent(QMouseEvent*)
+void TfMain::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_manualDrag = false;
+    if (m_dragButton == Qt::NoButton || event->button() != m_dragButton)
+        return;
+    dragTo(event->globalPosition().toPoint());
+    m_dragButton = Qt::NoButton;
 }
 
 void TfMain::moveEvent(QMoveEvent* event)

@@ -54,8 +54,10 @@ public:
     // Whether the window is drawn at 215/255 opacity.
     bool isTranslucent() const { return m_translucent; }
 
-    // Counts the system moves asked for by presses on the background.
-    int systemMovesRequested() const { return m_systemMoves; }
+    // Counts the drags started by presses on the background.
+    int dragsStarted() const { return m_dragsStarted; }
+    // Whether a drag is going on (a button held since a press on the background).
+    bool isDragging() const { return m_dragButton != Qt::NoButton; }
 
     // Centres the window on its screen; used only for the first display.
     void centreOnScreen();
@@ -76,17 +78,18 @@ protected:
 
 private:
     void FormCreate();
-    void FormMouseDown(Qt::MouseButton button, const QPoint& globalPos);
+    void FormMouseDown(Qt::MouseButton button, const QPoint& localPos);
+    void dragTo(const QPoint& globalPos);
     void FormMoved();
     void applyColourKey();
 
     std::unique_ptr<Ui::TfMain> ui;
     QImage m_background;
     bool m_translucent = false;
-    int m_systemMoves = 0;
-    // Where a drag that the window manager could not take started, if any.
-    bool m_manualDrag = false;
-    QPoint m_dragOffset;
+    int m_dragsStarted = 0;
+    // The button of the drag going on, and the window point that it holds.
+    Qt::MouseButton m_dragButton = Qt::NoButton;
+    QPoint m_dragGrip;
 };
 
 // The one main menu window of the run.

@@ -206,35 +206,73 @@ private Q_SLOTS:
     {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<bool>("onButton");
-        QTest::addColumn<int>("moves");
-        QTest::newRow("left on background") << Qt::LeftButton << false << 1;
-        QTest::newRow("middle on background") << Qt::MiddleButton << false << 1;
-        QTest::newRow("right on background") << Qt::RightButton << false << 0;
-        QTest::newRow("left on a button") << Qt::LeftButton << true << 0;
-        QTest::newRow("middle on a button") << Qt::MiddleButton << true << 0;
+        QTest::addColumn<QPoint>("grip");
+        QTest::addColumn<QPoint>("travel");
+        QTest::addColumn<QPoint>("moved");
+        QTest::newRow("left on background")
+            << Qt::LeftButton << false << QPoint(40, 40) << QPoint(60, 40) << QPoint(60, 40);
+        QTest::newRow("left far from the corner, up and left")
+            << Qt::LeftButton << false << QPoint(380, 135) << QPoint(-75, -33) << QPoint(-75, -33);
+        QTest::newRow("middle on background")
+            << Qt::MiddleButton << false << QPoint(30, 150) << QPoint(-50, 35) << QPoint(-50, 35);
+        QTest::newRow("right on background")
+            << Qt::RightButton << false << QPoint(40, 40) << QPoint(60, 40) << QPoint(0, 0);
+        QTest::newRow("left on a button") << Qt::LeftButton << true << QPoint(20, 10) << QPoint(60, 40) << QPoint(0, 0);
+        QTest::newRow("middle on a button")
+            << Qt::MiddleButton << true << QPoint(20, 10) << QPoint(60, 40) << QPoint(0, 0);
     }
 
+    // A drag moves the menu by exactly the pointer's travel, in twenty small
+    // steps, keeps the pressed point under the pointer all the way, ends on the
+    // release of its own button, and the menu stays put as the pointer moves on.
     void dragging()
     {
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, onButton);
-        QFETCH(int, moves);
+        QFETCH(QPoint, grip);
+        QFETCH(QPoint, travel);
+        QFETCH(QPoint, moved);
         const QByteArray bg = bmpOf(menuBackground());
         auto menu = startWith(&bg);
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
         const QPoint before = menu->pos();
-        if (onButton)
-            QTest::mousePress(menu->btnTwo(), button, {}, QPoint(20, 10));
-        else
-            QTest::mousePress(menu->ImageBG(), button, {}, QPoint(40, 40));
-        QCOMPARE(menu->systemMovesRequested(), moves);
-        if (onButton)
-            QTest::mouseRelease(menu->btnTwo(), button, {}, QPoint(20, 10));
-        else
-            QTest::mouseRelease(menu->ImageBG(), button, {}, QPoint(40, 40));
-        if (onButton || button == Qt::RightButton)
-            QCOMPARE(menu->pos(), before);
+        QWidget* target = onButton ? static_cast<QWidget*>(menu->btnTwo()) : menu->ImageBG();
+        const QPoint start = target->mapToGlobal(grip);
+        // Each step is sent where the pointer is on the screen, wherever the menu has got to.
+        auto pointerAt = [&](const QPoint& global) { return target->mapFromGlobal(global); };
+        QTest::mousePress(target, button, {}, grip);
+        QCOMPARE(menu->dragsStarted(), moved.isNull() ? 0 : 1);
+        for (int step = 1; step <= 20; ++step) {
+            const QPoint global = start + travel * step / 20;
+            QTest::mouseMove(target, pointerAt(global));
+            if (!moved.isNull())
+                QCOMPARE(menu->pos() + grip + target->pos(), global);
+        }
+        QTest::mouseRelease(target, button, {}, pointerAt(start + travel));
+        QCOMPARE(menu->pos(), before + moved);
+        QVERIFY(!menu->isDragging());
+        QTest::mouseMove(target, pointerAt(start + travel + QPoint(37, 23)));
+        QCOMPARE(menu->pos(), before + moved);
+    }
+
+    // Another button pressed and released during a drag does not end it or start another.
+    void otherButtonDuringDrag()
+    {
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        const QPoint before = menu->pos();
+        QLabel* bgLabel = menu->ImageBG();
+        const QPoint start = bgLabel->mapToGlobal(QPoint(50, 50));
+        QTest::mousePress(bgLabel, Qt::MiddleButton, {}, QPoint(50, 50));
+        QTest::mouseMove(bgLabel, bgLabel->mapFromGlobal(start + QPoint(10, 5)));
+        QTest::mouseClick(bgLabel, Qt::RightButton, {}, bgLabel->mapFromGlobal(start + QPoint(10, 5)));
+        QVERIFY(menu->isDragging());
+        QCOMPARE(menu->dragsStarted(), 1);
+        QTest::mouseRelease(bgLabel, Qt::MiddleButton, {}, bgLabel->mapFromGlobal(start + QPoint(20, 10)));
+        QCOMPARE(menu->pos(), before + QPoint(20, 10));
     }
 
     void exitEndsWithZero()
