@@ -1,0 +1,79 @@
+"""Dragging the main menu by its background under a real window manager, as a child
+does it: press, a short pause, twenty small moves over a second, release. After each
+release the menu has moved by exactly the pointer's travel (within 1 px), so the
+pressed point stayed under the pointer, and it stays there when the pointer moves on.
+Ten drags from different background points, of different lengths and directions, in
+two fresh starts of the game; the button is the first argument's window manager's
+second argument (1 left, 2 middle)."""
+
+import sys
+import time
+
+import desktop
+from desktop import Desktop, check, wait_until
+
+MENU = "Клетомир - Главное меню"
+
+# (press point in the menu, pointer travel): background points clear of the four
+# buttons and of the see-through white, five drags for each start.
+DRAGS = [
+    ((380, 135), (60, 40)), ((30, 150), (-50, 35)), ((200, 20), (-80, -30)), ((360, 280), (25, -70)),
+    ((120, 250), (100, 10)),
+    ((60, 40), (7, 3)), ((340, 150), (-120, 60)), ((15, 285), (45, -45)), ((50, 60), (-15, 90)),
+    ((370, 250), (130, -5)),
+]
+
+
+def drag(d, menu, grip, travel, button):
+    x, y, _, _ = d.geometry(menu)
+    px, py = x + grip[0], y + grip[1]
+    d.xdotool("mousemove", px, py)
+    time.sleep(0.2)
+    d.xdotool("mousedown", button)
+    time.sleep(0.3)
+    for step in range(1, 21):
+        d.xdotool("mousemove", px + travel[0] * step // 20, py + travel[1] * step // 20)
+        time.sleep(0.05)
+    d.xdotool("mouseup", button)
+    expected = (x + travel[0], y + travel[1])
+
+    def arrived():
+        gx, gy, _, _ = d.geometry(menu)
+        return abs(gx - expected[0]) <= 1 and abs(gy - expected[1]) <= 1
+
+    try:
+        wait_until(arrived, timeout=3, what="the menu at the end of the drag")
+    except desktop.Failure:
+        pass
+    ax, ay, _, _ = d.geometry(menu)
+    # The pointer moves on with the button up: the drag is over, the menu stays.
+    d.xdotool("mousemove", px + travel[0] + 37, py + travel[1] + 23)
+    time.sleep(0.4)
+    bx, by, _, _ = d.geometry(menu)
+    return (ax - x, ay - y), (bx - x, by - y)
+
+
+def test():
+    wm = sys.argv[1] if len(sys.argv) > 1 else "openbox"
+    button = sys.argv[2] if len(sys.argv) > 2 else "1"
+    faults = []
+    for start in range(2):
+        with Desktop(wm=wm) as d:
+            game = d.start_game()
+            menu = d.wait_window(MENU)
+            wait_until(lambda: d.geometry(menu)[:2] == (312, 234), timeout=10, what="the menu centred")
+            for grip, travel in DRAGS[start * 5:start * 5 + 5]:
+                moved, after = drag(d, menu, grip, travel, button)
+                line = (f"{wm} button {button}, start {start + 1}: press at {grip}, pointer {travel}, "
+                        f"menu moved {moved}, after the pointer moved on {after}")
+                print(line, flush=True)
+                if abs(moved[0] - travel[0]) > 1 or abs(moved[1] - travel[1]) > 1 or after != moved:
+                    faults.append(line)
+                    # A move that never ended is ended the way a child would find: a left click.
+                    d.xdotool("click", 1)
+                check(game.poll() is None, "the game ended during the drags: " + d.log("kletomir.log"))
+    check(not faults, "drags that did not follow the pointer:\n  " + "\n  ".join(faults))
+
+
+if __name__ == "__main__":
+    desktop.main(test)
