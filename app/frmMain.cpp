@@ -8,6 +8,7 @@
 #include "frmTwo.h"
 #include "tcolor.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -291,6 +292,22 @@ void TfMain::showMenu()
     show();
     raise();
     activateWindow();
+}
+
+void TfMain::bringToFront()
+{
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front && fOne && fOne->isVisible())
+        front = fOne;
+    if (!front && fTwo && fTwo->isVisible())
+        front = fTwo;
+    if (!front)
+        front = this;
+    if (front->isMinimized())
+        front->showNormal();
+    front->show();
+    front->raise();
+    front->activateWindow();
 }
 
 void TfMain::btnConfigClick()

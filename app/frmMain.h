@@ -59,6 +59,10 @@ public:
     // Whether a drag is going on (a button held since a press on the background).
     bool isDragging() const { return m_dragButton != Qt::NoButton; }
 
+    // Brings the window the child plays in to the front: an open modal dialog or
+    // balloon, else the exercise window, else the menu; restored if minimised.
+    void bringToFront();
+
     // Centres the window on its screen; used only for the first display.
     void centreOnScreen();
 

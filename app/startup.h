@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QIcon;
 class QWidget;
 
 // The start-up of a run, shared by the game's main(), the test build of the
@@ -12,6 +13,9 @@ class QWidget;
 // ends the run (not the balloon or an exercise window closing while the menu
 // is hidden).
 void prepareApplication();
+
+// The game's icon at every size it is drawn in.
+QIcon applicationIcon();
 
 // Creates the windows that live from start-up to the end of the run: the main
 // menu fMain, whose creation reads bg.dat and the frog, then the hidden

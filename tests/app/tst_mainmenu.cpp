@@ -1,10 +1,12 @@
 #include "errorbox.h"
 #include "frmMain.h"
 #include "images.h"
+#include "startup.h"
 
 #include <QApplication>
 
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -273,6 +275,26 @@ private Q_SLOTS:
         QCOMPARE(menu->dragsStarted(), 1);
         QTest::mouseRelease(bgLabel, Qt::MiddleButton, {}, bgLabel->mapFromGlobal(start + QPoint(20, 10)));
         QCOMPARE(menu->pos(), before + QPoint(20, 10));
+    }
+
+    // The game's own icon, at every size a desktop asks for, on every window.
+    void windowIcon()
+    {
+        const QIcon icon = applicationIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+            const QImage drawn = icon.pixmap(QSize(size, size)).toImage();
+            QCOMPARE(drawn.size(), QSize(size, size));
+            QVERIFY(qAlpha(drawn.pixel(size / 2, size / 2)) > 0);
+        }
+        prepareApplication();
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        QCOMPARE(menu->windowIcon().availableSizes(), sizes);
+        QCOMPARE(menu->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
+        QWidget dialog(menu.get(), Qt::Dialog);
+        QCOMPARE(dialog.windowIcon().availableSizes(), sizes);
     }
 
     void exitEndsWithZero()
