@@ -50,11 +50,29 @@ void CanvasFont::setSize(int points)
     Height = mulDiv(points, kScreenDpi, 72);
 }
 
+QImage CanvasPicture::forRatio(qreal ratio) const
+{
+    if (ratio == 1 || !m_source)
+        return m_base;
+    const QImage image = m_source(ratio);
+    return image.isNull() ? m_base : image;
+}
+
 QRgb Canvas::pixel(int x, int y) const
 {
-    if (!m_image.valid(x, y))
+    if (m_ratio == 1)
+        return m_image.valid(x, y) ? m_image.pixel(x, y) : 0;
+    if (m_image.isNull() || x < 0 || y < 0 || x >= m_surfaceSize.width() || y >= m_surfaceSize.height())
         return 0;
-    return m_image.pixel(x, y);
+    const QPoint at(int(device(x)), int(device(y)));
+    return m_image.valid(at) ? m_image.pixel(at) : 0;
+}
+
+long long Canvas::device(long long v) const
+{
+    if (m_ratio == 1)
+        return v;
+    return static_cast<long long>(std::floor(static_cast<long double>(v) * m_ratio + 0.5L));
 }
 
 bool Canvas::ensureSurface()
@@ -62,7 +80,9 @@ bool Canvas::ensureSurface()
     if (m_image.isNull()) {
         if (m_controlSize.width() <= 0 || m_controlSize.height() <= 0)
             return false;
-        m_image = QImage(m_controlSize, QImage::Format_RGB32);
+        m_surfaceSize = m_controlSize;
+        m_image = QImage(int(device(m_surfaceSize.width())), int(device(m_surfaceSize.height())), QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(m_ratio);
         m_image.fill(Qt::white);
     }
     return true;
@@ -70,17 +90,67 @@ bool Canvas::ensureSurface()
 
 void Canvas::changed()
 {
-    if (m_changed)
+    if (m_changed && !m_replaying)
         m_changed();
+}
+
+void Canvas::perform(Operation operation, bool coversSurface)
+{
+    // Whatever a drawing covers whole need not be drawn again.
+    if (coversSurface) {
+        m_drawn.clear();
+        m_forgotten = false;
+    }
+    operation(*this);
+    if (m_forgotten)
+        return;
+    // A long game draws a few operations for each click; past this many the
+    // canvas scales its surface instead of drawing it again.
+    constexpr std::size_t MaxRemembered = 20000;
+    if (m_drawn.size() >= MaxRemembered) {
+        m_drawn.clear();
+        m_forgotten = true;
+        return;
+    }
+    m_drawn.push_back(std::move(operation));
+}
+
+void Canvas::setDevicePixelRatio(qreal ratio)
+{
+    if (!(ratio > 0) || ratio == m_ratio)
+        return;
+    m_ratio = ratio;
+    if (m_image.isNull())
+        return;
+    const QImage before = m_image;
+    m_image = QImage();
+    ensureSurface();
+    if (m_forgotten) {
+        QPainter p(&m_image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_surfaceSize)), before);
+        return;
+    }
+    // The settings are the drawings' own; those of the caller come back after.
+    const CanvasPen pen = Pen;
+    const CanvasBrush brush = Brush;
+    const CanvasFont font = Font;
+    m_replaying = true;
+    for (const Operation& operation : m_drawn)
+        operation(*this);
+    m_replaying = false;
+    Pen = pen;
+    Brush = brush;
+    Font = font;
 }
 
 void Canvas::fillRect(long long x1, long long y1, long long x2, long long y2, TColor color)
 {
-    // Fills x1 .. x2 - 1, y1 .. y2 - 1, cut to the surface.
-    const int left = int(std::clamp<long long>(x1, 0, m_image.width()));
-    const int top = int(std::clamp<long long>(y1, 0, m_image.height()));
-    const int right = int(std::clamp<long long>(x2, left, m_image.width()));
-    const int bottom = int(std::clamp<long long>(y2, top, m_image.height()));
+    // Fills logical x1 .. x2 - 1, y1 .. y2 - 1, cut to the surface.
+    const int left = int(std::clamp<long long>(device(x1), 0, m_image.width()));
+    const int top = int(std::clamp<long long>(device(y1), 0, m_image.height()));
+    const int right = int(std::clamp<long long>(device(x2), left, m_image.width()));
+    const int bottom = int(std::clamp<long long>(device(y2), top, m_image.height()));
     const QRgb rgb = toQRgb(color);
     for (int y = top; y < bottom; ++y) {
         auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
@@ -100,20 +170,37 @@ void Canvas::Rectangle(int x1Arg, int y1Arg, int x2Arg, int y2Arg)
         std::swap(x1, x2);
     if (y2 < y1)
         std::swap(y1, y2);
+    const bool clear = Pen.Style == PenStyle::Clear;
+    if (!clear && (x2 - x1 < 1 || y2 - y1 < 1))
+        return;
+    const long long reach = clear ? 1 : 0;
+    const bool covers
+        = x1 <= 0 && y1 <= 0 && x2 - reach >= m_surfaceSize.width() && y2 - reach >= m_surfaceSize.height();
+    const CanvasPen pen = Pen;
+    const CanvasBrush brush = Brush;
+    perform(
+        [=](Canvas& c) {
+            c.Pen = pen;
+            c.Brush = brush;
+            c.rectangleNow(x1, y1, x2, y2);
+        },
+        covers);
+    changed();
+}
+
+void Canvas::rectangleNow(long long x1, long long y1, long long x2, long long y2)
+{
     if (Pen.Style == PenStyle::Clear) {
         fillRect(x1, y1, x2 - 1, y2 - 1, Brush.Color);
-        changed();
         return;
     }
-    if (x2 - x1 < 1 || y2 - y1 < 1)
-        return;
     fillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Brush.Color);
     // The outline runs clockwise from the top-left corner with an unbroken dot
     // pattern; each side is walked only where it lies on the surface.
     const long long right = x2 - 1;
     const long long bottom = y2 - 1;
-    const long long w = m_image.width();
-    const long long h = m_image.height();
+    const long long w = m_surfaceSize.width();
+    const long long h = m_surfaceSize.height();
     const bool dotted = Pen.Style == PenStyle::Dot;
     const QRgb penRgb = toQRgb(Pen.Color);
     const QRgb gapRgb = dotted ? toQRgb(Brush.Color) : penRgb;
@@ -122,15 +209,24 @@ void Canvas::Rectangle(int x1Arg, int y1Arg, int x2Arg, int y2Arg)
     // costs a hundred instructions a pixel.
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
+    const bool single = m_ratio == 1;
     auto put = [&](long long x, long long y, long long phase) {
-        reinterpret_cast<QRgb*>(bits + y * stride)[x] = phase % 2 == 0 ? penRgb : gapRgb;
+        const QRgb rgb = phase % 2 == 0 ? penRgb : gapRgb;
+        if (single) {
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+            return;
+        }
+        const long long right = std::min<long long>(device(x + 1), m_image.width());
+        const long long bottom = std::min<long long>(device(y + 1), m_image.height());
+        for (long long dy = device(y); dy < bottom; ++dy)
+            std::fill(reinterpret_cast<QRgb*>(bits + dy * stride) + device(x),
+                reinterpret_cast<QRgb*>(bits + dy * stride) + right, rgb);
     };
     if (right == x1 || bottom == y1) {
         const long long width = right - x1 + 1;
         for (long long y = std::max(y1, 0LL); y <= std::min(bottom, h - 1); ++y)
             for (long long x = std::max(x1, 0LL); x <= std::min(right, w - 1); ++x)
                 put(x, y, (y - y1) * width + (x - x1));
-        changed();
         return;
     }
     const long long top = right - x1;
@@ -147,7 +243,6 @@ void Canvas::Rectangle(int x1Arg, int y1Arg, int x2Arg, int y2Arg)
     if (x1 >= 0 && x1 < w)
         for (long long y = std::min(bottom, h - 1); y >= std::max(y1 + 1, 0LL); --y)
             put(x1, y, 2 * top + side + (bottom - y));
-    changed();
 }
 
 void Canvas::MoveTo(int x, int y)
@@ -167,12 +262,30 @@ void Canvas::LineTo(int x, int y)
     const long long steps = std::max(std::llabs(dx), std::llabs(dy));
     if (steps == 0)
         return;
+    const CanvasPen pen = Pen;
+    const CanvasBrush brush = Brush;
+    const int phase = m_dotPhase;
+    const QPoint to(x, y);
+    perform([=](Canvas& c) {
+        c.Pen = pen;
+        c.Brush = brush;
+        c.lineNow(from, to, phase);
+    });
+    m_dotPhase = int((m_dotPhase + steps) % 2);
+    changed();
+}
+
+void Canvas::lineNow(QPoint from, QPoint to, int dotPhase)
+{
+    const long long dx = static_cast<long long>(to.x()) - from.x();
+    const long long dy = static_cast<long long>(to.y()) - from.y();
+    const long long steps = std::max(std::llabs(dx), std::llabs(dy));
     // Only the steps whose major coordinate lies on the surface are visited, so a line
     // from far outside costs no more than one across the surface.
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const long long start = xMajor ? from.x() : from.y();
     const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const long long limit = xMajor ? m_image.width() : m_image.height();
+    const long long limit = xMajor ? m_surfaceSize.width() : m_surfaceSize.height();
     long long first = 0;
     long long last = steps - 1;
     if (dir > 0) {
@@ -185,19 +298,28 @@ void Canvas::LineTo(int x, int y)
     const bool dotted = Pen.Style == PenStyle::Dot;
     const QRgb penRgb = toQRgb(Pen.Color);
     const QRgb gapRgb = dotted ? toQRgb(Brush.Color) : penRgb;
-    const long long width = m_image.width();
-    const long long height = m_image.height();
+    const long long width = m_surfaceSize.width();
+    const long long height = m_surfaceSize.height();
     // Straight into the RGB32 scan lines, as in Rectangle.
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
+    const bool single = m_ratio == 1;
     for (long long i = first; i <= last; ++i) {
         const long long px = xMajor ? from.x() + dir * i : from.x() + minorOffset(dx, i, steps);
         const long long py = xMajor ? from.y() + minorOffset(dy, i, steps) : from.y() + dir * i;
-        if (px >= 0 && py >= 0 && px < width && py < height)
-            reinterpret_cast<QRgb*>(bits + py * stride)[px] = (m_dotPhase + i) % 2 == 0 ? penRgb : gapRgb;
+        if (px < 0 || py < 0 || px >= width || py >= height)
+            continue;
+        const QRgb rgb = (dotPhase + i) % 2 == 0 ? penRgb : gapRgb;
+        if (single) {
+            reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+            continue;
+        }
+        const long long right = std::min<long long>(device(px + 1), m_image.width());
+        const long long bottom = std::min<long long>(device(py + 1), m_image.height());
+        for (long long y = device(py); y < bottom; ++y)
+            std::fill(reinterpret_cast<QRgb*>(bits + y * stride) + device(px),
+                reinterpret_cast<QRgb*>(bits + y * stride) + right, rgb);
     }
-    m_dotPhase = int((m_dotPhase + steps) % 2);
-    changed();
 }
 
 QString Canvas::resolveFamily(const QString& name)
@@ -263,36 +385,60 @@ void Canvas::TextOut(int x, int y, const QString& s)
 {
     if (!ensureSurface())
         return;
+    const CanvasFont font = Font;
+    const CanvasBrush brush = Brush;
+    perform([=](Canvas& c) {
+        c.Font = font;
+        c.Brush = brush;
+        c.textNow(x, y, s);
+    });
+    changed();
+}
+
+void Canvas::textNow(int x, int y, const QString& s)
+{
     const QFont& f = currentFont();
     const FontCache& cache = *m_fontCache;
     fillRect(x, y, static_cast<long long>(x) + advance(s), static_cast<long long>(y) + cache.lineHeight, Brush.Color);
+    // The painter works in logical pixels; at a ratio above 1 the letters are
+    // drawn at the device's resolution.
     QPainter p(&m_image);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(f);
     p.setPen(toQColor(Font.Color));
     p.drawText(QPoint(x, y + cache.ascent), s);
     p.end();
-    changed();
 }
 
-void Canvas::drawImage(int x, int y, const QImage& img)
+void Canvas::drawImage(int x, int y, const CanvasPicture& img)
 {
     if (!ensureSurface() || img.isNull())
         return;
-    QPainter p(&m_image);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(QPoint(x, y), img);
-    p.end();
+    perform([=](Canvas& c) { c.imageNow(x, y, img, false); });
     changed();
 }
 
-void Canvas::copyImage(int x, int y, const QImage& img)
+void Canvas::copyImage(int x, int y, const CanvasPicture& img)
 {
     if (!ensureSurface() || img.isNull())
         return;
-    QPainter p(&m_image);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(x, y), img.convertToFormat(QImage::Format_RGB32));
-    p.end();
+    perform([=](Canvas& c) { c.imageNow(x, y, img, true); });
     changed();
+}
+
+void Canvas::imageNow(int x, int y, const CanvasPicture& picture, bool opaque)
+{
+    QPainter p(&m_image);
+    p.setCompositionMode(opaque ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+    if (m_ratio == 1) {
+        const QImage& img = picture.base();
+        p.drawImage(QPoint(x, y), opaque ? img.convertToFormat(QImage::Format_RGB32) : img);
+        return;
+    }
+    // The picture made for this ratio goes on whole device pixels, one to one;
+    // one made for another ratio is scaled smoothly.
+    const QImage img = picture.forRatio(m_ratio);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, img.devicePixelRatio() != m_ratio);
+    const QPointF at(device(x) / m_ratio, device(y) / m_ratio);
+    p.drawImage(at, opaque ? img.convertToFormat(QImage::Format_RGB32) : img);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Pen styles of the classic canvas. Dot paints the gaps between its dots in the
 // brush colour; InsideFrame at width 1 draws as Solid; Clear draws no outline.
@@ -37,9 +38,46 @@ struct CanvasFont {
     void setSize(int points);
 };
 
+// A picture the canvas can draw at any device pixel ratio. It is made from one
+// image, drawn as it is at every ratio, or from a source that gives the image
+// fitting a ratio (its devicePixelRatio set to what it was made for), asked
+// only when the canvas draws at a ratio other than 1.
+class CanvasPicture
+{
+public:
+    CanvasPicture() = default;
+    CanvasPicture(const QImage& image) // NOLINT: a plain image is a picture of one size
+        : m_base(image)
+    {
+    }
+    CanvasPicture(const QImage& base, std::function<QImage(qreal)> source)
+        : m_base(base)
+        , m_source(std::move(source))
+    {
+    }
+
+    bool isNull() const { return m_base.isNull(); }
+    // The image at ratio 1.
+    const QImage& base() const { return m_base; }
+    // The image that fits `ratio`.
+    QImage forRatio(qreal ratio) const;
+
+private:
+    QImage m_base;
+    std::function<QImage(qreal)> m_source;
+};
+
 // A drawing surface with the classic pen, brush and font settings, which stay from
 // one drawing to the next. Lines and rectangles are written pixel by pixel, without
 // antialiasing; whatever falls outside the surface is cut off.
+//
+// Coordinates are logical pixels. At a device pixel ratio above 1 the surface
+// has that many more pixels: each logical pixel of a line or a dot covers the
+// whole device pixels from round(x * ratio) to round((x + 1) * ratio), so lines
+// stay sharp in their two colours, while text and pictures are drawn at the
+// device's own resolution. At ratio 1 the surface is one pixel for each logical
+// pixel. The canvas remembers what it drew, so that at a new ratio it draws it
+// all again.
 class Canvas
 {
 public:
@@ -52,9 +90,15 @@ public:
     void setControlSize(QSize size) { m_controlSize = size; }
     QSize controlSize() const { return m_controlSize; }
 
-    // The surface (null before the first drawing).
+    // The surface (null before the first drawing); its devicePixelRatio is the canvas's.
     const QImage& image() const { return m_image; }
+    // The colour at a logical pixel (the first device pixel it covers).
     QRgb pixel(int x, int y) const;
+
+    // The device pixel ratio the surface is drawn at; 1 unless set. A new ratio
+    // makes a new surface with everything drawn so far drawn again on it.
+    void setDevicePixelRatio(qreal ratio);
+    qreal devicePixelRatio() const { return m_ratio; }
 
     // Called after every drawing operation, so a control can repaint.
     void setChangedCallback(std::function<void()> callback) { m_changed = std::move(callback); }
@@ -71,9 +115,9 @@ public:
     void TextOut(int x, int y, const QString& s);
     QSize textExtent(const QString& s) const;
     // Draws img with its top-left corner at (x, y), blending its transparent parts.
-    void drawImage(int x, int y, const QImage& img);
+    void drawImage(int x, int y, const CanvasPicture& img);
     // Copies img opaque, transparent parts included, to (x, y).
-    void copyImage(int x, int y, const QImage& img);
+    void copyImage(int x, int y, const CanvasPicture& img);
 
     // The Qt font that the canvas font resolves to. Classic face names map to faces
     // installed with the game, so the drawing is the same on every machine.
@@ -93,13 +137,30 @@ private:
         mutable QHash<QString, int> advances;
     };
 
+    using Operation = std::function<void(Canvas&)>;
+
     bool ensureSurface();
     const QFont& currentFont() const;
     int advance(const QString& s) const;
+    // The device pixel where logical coordinate v begins.
+    long long device(long long v) const;
     void fillRect(long long x1, long long y1, long long x2, long long y2, TColor color);
     void changed();
+    // Draws, and remembers the drawing for a change of ratio.
+    void perform(Operation operation, bool coversSurface = false);
+    void rectangleNow(long long x1, long long y1, long long x2, long long y2);
+    void lineNow(QPoint from, QPoint to, int dotPhase);
+    void textNow(int x, int y, const QString& s);
+    void imageNow(int x, int y, const CanvasPicture& img, bool opaque);
 
     QImage m_image;
+    // The logical size of the surface.
+    QSize m_surfaceSize;
+    qreal m_ratio = 1;
+    bool m_replaying = false;
+    std::vector<Operation> m_drawn;
+    // Set once more was drawn than is remembered: a new ratio then scales the surface.
+    bool m_forgotten = false;
     QSize m_controlSize;
     QPoint m_penPos;
     // Position in the dot pattern; restarts at every MoveTo, runs on over LineTo.

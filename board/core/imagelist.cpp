@@ -5,9 +5,58 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <iterator>
+
+namespace
+{
+
+QImage onWhite(const QImage& image)
+{
+    QImage out(image.size(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, image);
+    return out;
+}
+
+}
+
+QImage ImageList::Larger::at(int k, qreal ratio, bool white)
+{
+    // The smallest drawing that is at least as fine as the screen, or the largest.
+    qreal scale = kLargerScales[std::size(kLargerScales) - 1];
+    for (qreal s : kLargerScales) {
+        if (s >= ratio) {
+            scale = s;
+            break;
+        }
+    }
+    const int key = (k * 1000 + int(scale * 100)) * 2 + (white ? 1 : 0);
+    auto found = images.constFind(key);
+    if (found != images.constEnd())
+        return *found;
+    const QString path = pathPattern.arg(k + 1).arg(scale == 2.0 ? QStringLiteral("2") : QString::number(scale));
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int side = qRound(kWidth * scale);
+    if (image.size() != QSize(side, side))
+        image = QImage();
+    if (!image.isNull()) {
+        image.setDevicePixelRatio(scale);
+        if (white)
+            image = onWhite(image);
+    }
+    images.insert(key, image);
+    return image;
+}
+
 ImageList ImageList::fromResources()
 {
     ImageList list;
+    list.m_larger = std::make_shared<Larger>();
+    list.m_larger->pathPattern = QStringLiteral(":/pictures/%1@%2x.png");
     for (int i = 1; i <= kPictureCount; ++i) {
         const QString path = QStringLiteral(":/pictures/%1.png").arg(i);
         // Only Qt's own PNG reader: probing the content would load every image plugin
@@ -47,16 +96,30 @@ void ImageList::Draw(Canvas& canvas, int x, int y, int k) const
 {
     if (k < 0 || k >= count())
         return;
-    canvas.drawImage(x, y, m_images.at(k));
+    canvas.drawImage(x, y, picture(k));
 }
 
 QImage ImageList::bitmap(int k) const
 {
     if (k < 0 || k >= count())
         return QImage();
-    QImage out(kWidth, kHeight, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.drawImage(0, 0, m_images.at(k));
-    return out;
+    return onWhite(m_images.at(k));
+}
+
+CanvasPicture ImageList::picture(int k) const
+{
+    if (k < 0 || k >= count())
+        return {};
+    if (!m_larger)
+        return CanvasPicture(m_images.at(k));
+    return CanvasPicture(m_images.at(k), [larger = m_larger, k](qreal ratio) { return larger->at(k, ratio, false); });
+}
+
+CanvasPicture ImageList::bitmapPicture(int k) const
+{
+    if (k < 0 || k >= count())
+        return {};
+    if (!m_larger)
+        return CanvasPicture(bitmap(k));
+    return CanvasPicture(bitmap(k), [larger = m_larger, k](qreal ratio) { return larger->at(k, ratio, true); });
 }

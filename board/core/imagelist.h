@@ -1,10 +1,13 @@
 #pragma once
 
+#include "canvas.h"
+
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QVector>
 
-class Canvas;
+#include <memory>
 
 // The pictures of the exercises: 32 x 32 images with transparent parts, numbered from 0.
 class ImageList
@@ -16,6 +19,8 @@ public:
 
     // The nine pictures compiled into the game (":/pictures/1.png" .. "9.png").
     // A picture that cannot be read becomes a blank and is listed in errors().
+    // Their larger drawings ("<k>@1.5x.png", "<k>@2x.png") are read the first
+    // time a canvas draws at a ratio above 1.
     static ImageList fromResources();
 
     // Adds an image, scaled to 32 x 32 if it has another size.
@@ -28,10 +33,26 @@ public:
     void Draw(Canvas& canvas, int x, int y, int k) const;
     // Image k on a white ground, 32 x 32; a null image when there is none.
     QImage bitmap(int k) const;
+    // Image k, or image k on a white ground, as a picture a canvas draws at
+    // any ratio: at ratios above 1 from the larger drawings where there are
+    // any, the 32 x 32 image scaled otherwise.
+    CanvasPicture picture(int k) const;
+    CanvasPicture bitmapPicture(int k) const;
+
+    // The scales the larger drawings are made at.
+    static constexpr qreal kLargerScales[] = { 1.5, 2.0 };
 
     const QStringList& errors() const { return m_errors; }
 
 private:
+    // The larger drawings, read when first asked for and shared by copies of the list.
+    struct Larger {
+        QString pathPattern;
+        QHash<int, QImage> images;
+        QImage at(int k, qreal ratio, bool onWhite);
+    };
+
     QVector<QImage> m_images;
     QStringList m_errors;
+    std::shared_ptr<Larger> m_larger;
 };

@@ -113,7 +113,7 @@ BoardChange pressBoard(BoardState& s, QPoint p, PressButton button, bool picture
     return pressCell(s, *cell, button, pictureChosen, picture);
 }
 
-void paintChange(Canvas& board, const BoardState& s, const BoardChange& change, const QImage& bitmap)
+void paintChange(Canvas& board, const BoardState& s, const BoardChange& change, const CanvasPicture& bitmap)
 {
     const Cell at = geometry::cellOfCoords(s, change.cell);
     switch (change.outcome) {

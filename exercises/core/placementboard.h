@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardstate.h"
+#include "canvas.h"
 #include "geometry.h"
 
 #include <QImage>
@@ -73,7 +74,7 @@ BoardChange pressCell(BoardState& s, Coords cell, PressButton button, bool pictu
 // cell's 32 x 32 inside (a null bitmap draws nothing). Erased: the inside is filled
 // with the canvas's brush through a rectangle with a clear pen (the pen stays clear),
 // so the grid lines stay. Anything else paints nothing.
-void paintChange(Canvas& board, const BoardState& s, const BoardChange& change, const QImage& bitmap);
+void paintChange(Canvas& board, const BoardState& s, const BoardChange& change, const CanvasPicture& bitmap);
 
 // The keyboard's cell moved by (dx, dy) in coordinates, held on the data cells:
 // X in 1 .. BoardCols - 1, Y in 1 .. BoardRows - 1.

@@ -9,6 +9,9 @@ ImageControl::ImageControl(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_canvas.setChangedCallback([this] { update(); });
+    // Drawn at the screen's ratio from the start, so that a dense screen does
+    // not draw the board twice.
+    m_canvas.setDevicePixelRatio(devicePixelRatioF());
 }
 
 void ImageControl::setOverlay(const overlay::Shapes& shapes)
@@ -21,6 +24,9 @@ void ImageControl::setOverlay(const overlay::Shapes& shapes)
 
 void ImageControl::paintEvent(QPaintEvent*)
 {
+    // A window moved to a screen of another ratio is painted anew: the canvas
+    // then draws everything again at that ratio.
+    m_canvas.setDevicePixelRatio(devicePixelRatioF());
     if (m_canvas.image().isNull())
         return;
     QPainter p(this);

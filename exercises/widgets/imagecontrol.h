@@ -7,8 +7,9 @@
 
 // An image control: shows what is drawn on its canvas, unscaled from the top-left
 // corner, with an overlay of frames and marks painted over it (the canvas itself
-// never sees them), and reports mouse presses in its own pixels. When it takes the
-// keyboard it reports the keys too.
+// never sees them), and reports mouse presses in its own (logical) pixels. When it
+// takes the keyboard it reports the keys too. The canvas draws at the device pixel
+// ratio of the screen the control is shown on.
 class ImageControl : public QWidget
 {
     Q_OBJECT

@@ -1,0 +1,205 @@
+// The board and strip drawn at device pixel ratios above 1: lines on whole
+// device pixels in their written colours, text and pictures at the device's
+// resolution, and a change of ratio drawing everything again.
+#include "canvas.h"
+#include "drawboard.h"
+#include "fakeboardwindow.h"
+#include "imagelist.h"
+#include "tcolor.h"
+
+#include <QPainter>
+#include <QSet>
+#include <QtTest>
+
+#include <cmath>
+
+namespace
+{
+
+int device(int v, qreal ratio)
+{
+    return int(std::floor(v * ratio + 0.5));
+}
+
+// The share of the aligned 2 x 2 blocks of a region, among those not wholly
+// white, whose four pixels are one colour: 1 for a picture doubled pixel by pixel.
+double uniformBlockShare(const QImage& image, QRect region)
+{
+    int blocks = 0;
+    int uniform = 0;
+    for (int y = region.top(); y + 1 <= region.bottom(); y += 2) {
+        for (int x = region.left(); x + 1 <= region.right(); x += 2) {
+            const QRgb a = image.pixel(x, y);
+            const QRgb b = image.pixel(x + 1, y);
+            const QRgb c = image.pixel(x, y + 1);
+            const QRgb d = image.pixel(x + 1, y + 1);
+            if (a == 0xffffffff && b == a && c == a && d == a)
+                continue;
+            ++blocks;
+            if (a == b && a == c && a == d)
+                ++uniform;
+        }
+    }
+    return blocks == 0 ? 1.0 : double(uniform) / blocks;
+}
+
+QSet<QRgb> coloursOf(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+}
+
+class TestDenseDrawing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void boardHoldsOnlyWrittenColours_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("level");
+        QTest::newRow("1.5, level 1") << 1.5 << 1;
+        QTest::newRow("2, level 1") << 2.0 << 1;
+        QTest::newRow("2, level 3") << 2.0 << 3;
+        QTest::newRow("1.25, level 2") << 1.25 << 2;
+    }
+
+    // The lines, dots and digits are drawn without smoothing: no in-between
+    // colour anywhere, and each line covers whole device pixels.
+    void boardHoldsOnlyWrittenColours()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(int, level);
+        FakeBoardWindow w;
+        w.level = level;
+        w.board.setDevicePixelRatio(ratio);
+        w.strip.setDevicePixelRatio(ratio);
+        drawBoard(w);
+        const QImage& image = w.board.image();
+        const int side = w.state.BoardCols * w.state.CellWidth + 1;
+        QCOMPARE(image.devicePixelRatio(), ratio);
+        QCOMPARE(image.size(), QSize(device(side, ratio), device(side, ratio)));
+        const QSet<QRgb> written { toQRgb(colors::clWhite), toQRgb(colors::clGray), toQRgb(colors::clBlack),
+            toQRgb(colors::clGreen), toQRgb(colors::clRed) };
+        const QSet<QRgb> found = coloursOf(image);
+        QVERIFY2(found.size() == (found & written).size(), "a colour the board does not write");
+
+        // A dotted grid line at x = 2 cells: its device columns carry the dot
+        // pattern, the columns beside it are white.
+        const int x = 2 * w.state.CellWidth;
+        const int left = device(x, ratio);
+        const int right = device(x + 1, ratio);
+        QVERIFY(right - left == int(std::floor(ratio)) || right - left == int(std::ceil(ratio)));
+        for (int y = 1; y < 12; ++y) {
+            const QRgb expected = toQRgb(y % 2 == 0 ? colors::clGray : colors::clWhite);
+            for (int dy = device(y, ratio); dy < device(y + 1, ratio); ++dy) {
+                for (int dx = left; dx < right; ++dx)
+                    QCOMPARE(image.pixel(dx, dy), expected);
+                QCOMPARE(image.pixel(left - 1, dy), toQRgb(colors::clWhite));
+                QCOMPARE(image.pixel(right, dy), toQRgb(colors::clWhite));
+            }
+        }
+        // The digits are drawn at the device's resolution, not enlarged from
+        // logical pixels: their strokes have edges inside a logical pixel.
+        if (ratio == 2.0) {
+            const QRect labels(0, 0, device(w.state.CellWidth, ratio), image.height());
+            QVERIFY(uniformBlockShare(image.copy(labels), QRect(QPoint(2, 2), labels.size() - QSize(4, 4))) < 0.97);
+        }
+    }
+
+    // A new ratio (the window moved to another screen) draws everything again:
+    // the surface is what drawing at that ratio from the start gives.
+    void newRatioDrawsAgain_data()
+    {
+        QTest::addColumn<qreal>("first");
+        QTest::addColumn<qreal>("second");
+        QTest::newRow("1 to 2") << 1.0 << 2.0;
+        QTest::newRow("2 to 1") << 2.0 << 1.0;
+        QTest::newRow("1.5 to 2") << 1.5 << 2.0;
+    }
+
+    void newRatioDrawsAgain()
+    {
+        QFETCH(qreal, first);
+        QFETCH(qreal, second);
+        const ImageList pictures = ImageList::fromResources();
+        auto draw = [&](FakeBoardWindow& w) {
+            w.images = pictures;
+            w.onPlacePictures = [&w] {
+                w.images.Draw(w.board, w.state.CellWidth, 0, 2);
+                w.board.copyImage(3 * w.state.CellWidth + 1, w.state.CellHeight + 1, w.images.bitmapPicture(4));
+            };
+            drawBoard(w);
+            // After the drawing, as a child's clicks do: a cell erased and another picture.
+            w.board.Pen.Style = PenStyle::Clear;
+            w.board.Rectangle(w.state.CellWidth + 1, 1, 2 * w.state.CellWidth + 1, w.state.CellHeight + 1);
+            w.board.copyImage(2 * w.state.CellWidth + 1, 2 * w.state.CellHeight + 1, w.images.bitmapPicture(6));
+        };
+        FakeBoardWindow moved;
+        moved.board.setDevicePixelRatio(first);
+        moved.strip.setDevicePixelRatio(first);
+        draw(moved);
+        int changes = 0;
+        moved.board.setChangedCallback([&changes] { ++changes; });
+        moved.board.setDevicePixelRatio(second);
+        moved.strip.setDevicePixelRatio(second);
+
+        FakeBoardWindow fresh;
+        fresh.board.setDevicePixelRatio(second);
+        fresh.strip.setDevicePixelRatio(second);
+        draw(fresh);
+        QCOMPARE(moved.board.image(), fresh.board.image());
+        QCOMPARE(moved.strip.image(), fresh.strip.image());
+        QCOMPARE(moved.board.image().devicePixelRatio(), second);
+        // The settings the window left stay as they were.
+        QCOMPARE(moved.board.Pen.Style, PenStyle::Clear);
+        QCOMPARE(changes, 0);
+    }
+
+    // Pictures come from their larger drawings, one to one on device pixels.
+    void picturesAtTheDeviceResolution_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QString>("drawing");
+        QTest::newRow("1.5") << 1.5 << QStringLiteral(":/pictures/%1@1.5x.png");
+        QTest::newRow("2") << 2.0 << QStringLiteral(":/pictures/%1@2x.png");
+    }
+
+    void picturesAtTheDeviceResolution()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QString, drawing);
+        const ImageList pictures = ImageList::fromResources();
+        for (int k = 0; k < ImageList::kPictureCount; ++k) {
+            Canvas canvas;
+            canvas.setControlSize(QSize(40, 40));
+            canvas.setDevicePixelRatio(ratio);
+            canvas.Brush.Color = colors::clWhite;
+            canvas.Pen.Style = PenStyle::Clear;
+            canvas.Rectangle(0, 0, 41, 41);
+            pictures.Draw(canvas, 1, 1, k);
+            const int side = device(32, ratio);
+            const QRect cell(device(1, ratio), device(1, ratio), side, side);
+            QImage source(drawing.arg(k + 1));
+            QCOMPARE(source.size(), QSize(side, side));
+            source.setDevicePixelRatio(ratio);
+            QImage expected(side, side, QImage::Format_RGB32);
+            expected.setDevicePixelRatio(ratio);
+            expected.fill(Qt::white);
+            QPainter(&expected).drawImage(0, 0, source);
+            QCOMPARE(canvas.image().copy(cell), expected);
+            if (ratio == 2.0) {
+                const double share = uniformBlockShare(canvas.image(), cell);
+                QVERIFY2(share < 0.9, qPrintable(QStringLiteral("picture %1: %2 of its blocks doubled").arg(k + 1).arg(share)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestDenseDrawing)
+#include "tst_densedrawing.moc"
