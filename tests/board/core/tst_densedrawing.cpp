@@ -195,7 +195,8 @@ private Q_SLOTS:
             QCOMPARE(canvas.image().copy(cell), expected);
             if (ratio == 2.0) {
                 const double share = uniformBlockShare(canvas.image(), cell);
-                QVERIFY2(share < 0.9, qPrintable(QStringLiteral("picture %1: %2 of its blocks doubled").arg(k + 1).arg(share)));
+                QVERIFY2(share < 0.9,
+                    qPrintable(QStringLiteral("picture %1: %2 of its blocks doubled").arg(k + 1).arg(share)));
             }
         }
     }
