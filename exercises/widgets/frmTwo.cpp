@@ -214,9 +214,8 @@ void TfTwo::applyChange(const placement::BoardChange& change)
 {
     // The chosen picture from the list is drawn from its larger drawings on a dense screen.
     const CanvasPicture listed = host().imageList().bitmapPicture(frmTwo::SelectedPicture);
-    const CanvasPicture chosen = !listed.isNull() && listed.base() == frmTwo::SelectedBitmap
-        ? listed
-        : CanvasPicture(frmTwo::SelectedBitmap);
+    const CanvasPicture chosen
+        = !listed.isNull() && listed.base() == frmTwo::SelectedBitmap ? listed : CanvasPicture(frmTwo::SelectedBitmap);
     placement::paintChange(ui->Image->canvas(), frmTwo::boardState, change, chosen);
     if (!change.changed())
         return;
