@@ -262,6 +262,30 @@ void TfMain::AnnounceResult(bool success, const QString& text)
     Assistant.MessageDlg(text);
 }
 
+void TfMain::exerciseOpened(const QString& hint)
+{
+    Assistant.setHint(hint);
+    if (!m_hintsGiven.contains(hint)) {
+        m_hintsGiven.insert(hint);
+        Assistant.showHint();
+    }
+}
+
+void TfMain::exerciseClosed()
+{
+    Assistant.setHint(QString());
+}
+
+int TfMain::sayAloud(const QString& text)
+{
+    return Assistant.sayAloud(text);
+}
+
+void TfMain::stopSaying(int token)
+{
+    Assistant.stopSaying(token);
+}
+
 // While an exercise window is open the menu is hidden, so there is only ever one.
 static bool exerciseOpen()
 {

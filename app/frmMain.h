@@ -5,6 +5,7 @@
 #include "menuhost.h"
 
 #include <QImage>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +43,10 @@ public:
     const ::ImageList& imageList() const override { return ImageList; }
     void showMenu() override;
     QWidget* menuWindow() override { return this; }
+    void exerciseOpened(const QString& hint) override;
+    void exerciseClosed() override;
+    int sayAloud(const QString& text) override;
+    void stopSaying(int token) override;
 
     QPushButton* btnOne() const;
     QPushButton* btnTwo() const;
@@ -94,6 +99,8 @@ private:
     // The button of the drag going on, and the window point that it holds.
     Qt::MouseButton m_dragButton = Qt::NoButton;
     QPoint m_dragGrip;
+    // The hints already given in this run.
+    QSet<QString> m_hintsGiven;
 };
 
 // The one main menu window of the run.

@@ -4,6 +4,20 @@ void AnimationScheduler::setActor(const Actor* actor)
 {
     stop();
     m_actor = actor;
+    m_resting = -1;
+}
+
+AnimationScheduler::Changes AnimationScheduler::setResting(int index, qint64 now)
+{
+    Changes changes;
+    if (!m_actor || index >= m_actor->animations.size())
+        index = -1;
+    if (index == m_resting)
+        return changes;
+    m_resting = index;
+    if (m_phase == Phase::Idle)
+        startIdle(now, &changes);
+    return changes;
 }
 
 AnimationScheduler::Changes AnimationScheduler::show(qint64 now, bool animate)
@@ -96,7 +110,7 @@ void AnimationScheduler::start(int index, Phase phase, qint64 at, Changes* chang
 void AnimationScheduler::startIdle(qint64 at, Changes* changes)
 {
     m_phase = Phase::Idle;
-    const int idle = m_actor->idleAnimation;
+    const int idle = m_resting >= 0 ? m_resting : m_actor->idleAnimation;
     if (idle < 0 || m_actor->animations[idle].steps.isEmpty()) {
         // Without an idle animation the character rests on the last frame shown.
         m_current = -1;

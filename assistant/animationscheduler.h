@@ -54,6 +54,12 @@ public:
     Changes advance(qint64 now);
     // Plays nothing and forgets the waiting animations.
     void stop();
+    // Plays animation `index` in place of the idle one, in a loop, from now
+    // on (the character talks while it speaks); -1 goes back to the idle
+    // animation. A resting character changes over at once; one playing an
+    // animation changes over when it ends.
+    Changes setResting(int index, qint64 now);
+    int resting() const { return m_resting; }
 
     Phase phase() const { return m_phase; }
     // The animation playing and its step, or -1.
@@ -72,6 +78,8 @@ private:
     void finish(qint64 at, Changes* changes);
 
     const Actor* m_actor = nullptr;
+    // The animation played in place of the idle one, or -1.
+    int m_resting = -1;
     QList<int> m_queue;
     Phase m_phase = Phase::None;
     int m_current = -1;

@@ -3,8 +3,10 @@
 #include "balloon.h"
 #include "characterwindow.h"
 
+#include <QAction>
 #include <QBitmap>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 #include <algorithm>
@@ -41,12 +43,26 @@ Assistant::Assistant(QObject* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_clock.start();
     connect(&m_timer, &QTimer::timeout, this, &Assistant::advance);
+
+    m_menu = std::make_unique<QMenu>();
+    m_hintAction = m_menu->addAction(QStringLiteral("Подсказка"));
+    m_speechAction = m_menu->addAction(QStringLiteral("Говорить вслух"));
+    m_speechAction->setCheckable(true);
+    connect(m_hintAction, &QAction::triggered, this, &Assistant::showHint);
+    connect(m_speechAction, &QAction::toggled, this, &Assistant::setSpeechOn);
+    updateMenu();
+    connect(m_window.get(), &CharacterWindow::menuRequested, this, &Assistant::popUpMenu);
 }
 
 Assistant::~Assistant()
 {
     if (m_balloon)
         m_balloon->reject();
+    delete m_hintBalloon;
+    if (m_speaker) {
+        disconnect(m_speaker, nullptr, this, nullptr);
+        m_speaker->stop();
+    }
 }
 
 bool Assistant::setActorLibrary(const QString& path, QString* error)
@@ -98,6 +114,8 @@ void Assistant::moveStage(int left, int top)
     m_window->move(left, top);
     if (m_balloon)
         m_balloon->placeBeside(stageRect());
+    if (m_hintBalloon)
+        m_hintBalloon->placeBeside(stageRect());
 }
 
 QRect Assistant::stageRect() const
@@ -111,22 +129,34 @@ void Assistant::Play(int kind)
 {
     if (!m_visible || !m_actor || kind <= 0 || m_scheduler.phase() == AnimationScheduler::Phase::Hiding)
         return;
+    const int pick = pickOfKind(kind);
+    if (pick >= 0)
+        apply(m_scheduler.play(pick, m_clock.elapsed()));
+}
+
+int Assistant::pickOfKind(int kind)
+{
     QList<int> candidates;
     for (int i = 0; i < m_actor->animations.size(); ++i) {
         if (m_actor->animations[i].kind == kind)
             candidates.append(i);
     }
     if (candidates.isEmpty())
-        return;
-    const int pick
-        = std::clamp(m_random->random(static_cast<int>(candidates.size())), 0, static_cast<int>(candidates.size()) - 1);
-    apply(m_scheduler.play(candidates[pick], m_clock.elapsed()));
+        return -1;
+    const int last = static_cast<int>(candidates.size()) - 1;
+    return candidates[std::clamp(m_random->random(last + 1), 0, last)];
 }
 
 void Assistant::MessageDlg(const QString& text)
 {
+    // One balloon at a time: the message replaces the hint.
+    closeHint();
+    const int said = say(text);
+    const QPointer<Assistant> self(this);
     if (messageHook()) {
         messageHook()(MsgDlg.Title, text);
+        if (self)
+            stopSaying(said);
         return;
     }
     Balloon balloon(MsgDlg.Title, text);
@@ -142,15 +172,125 @@ void Assistant::MessageDlg(const QString& text)
                 Q_EMIT balloonOpened(m_balloon);
         },
         Qt::QueuedConnection);
-    const QPointer<Assistant> self(this);
     balloon.exec();
-    if (self)
+    if (self) {
         m_balloon = outer;
+        stopSaying(said);
+    }
 }
 
 Balloon* Assistant::balloon() const
 {
     return m_balloon;
+}
+
+void Assistant::setSpeaker(Speaker* speaker)
+{
+    if (speaker == m_speaker)
+        return;
+    if (m_speaker) {
+        disconnect(m_speaker, nullptr, this, nullptr);
+        m_speaker->stop();
+    }
+    m_speaker = speaker;
+    if (m_speaker)
+        connect(m_speaker, &Speaker::speakingChanged, this, &Assistant::speakingChanged);
+    speakingChanged(false);
+    updateMenu();
+}
+
+void Assistant::setSpeechOn(bool on)
+{
+    if (on == m_speechOn)
+        return;
+    m_speechOn = on;
+    if (!on && m_speaker)
+        m_speaker->stop();
+    updateMenu();
+}
+
+int Assistant::say(const QString& text)
+{
+    ++m_said;
+    if (m_speaker && m_speechOn)
+        m_speaker->say(text);
+    return m_said;
+}
+
+int Assistant::sayAloud(const QString& text)
+{
+    return say(text);
+}
+
+void Assistant::stopSaying(int token)
+{
+    if (token == m_said && m_speaker && m_speechOn)
+        m_speaker->stop();
+}
+
+void Assistant::speakingChanged(bool speaking)
+{
+    if (speaking == m_speaking)
+        return;
+    m_speaking = speaking;
+    if (!m_actor)
+        return;
+    // Talking takes the place of resting while the sound goes on; an
+    // animation asked for by kind plays on first.
+    const int talking = speaking && m_visible ? pickOfKind(TalkingKind) : -1;
+    apply(m_scheduler.setResting(talking, m_clock.elapsed()));
+}
+
+void Assistant::setHint(const QString& text)
+{
+    m_hint = text;
+    if (text.isEmpty())
+        closeHint();
+    updateMenu();
+}
+
+void Assistant::showHint()
+{
+    if (m_hint.isEmpty())
+        return;
+    closeHint();
+    auto* balloon = new Balloon(HintDlg.Title, m_hint, nullptr, Balloon::Kind::Hint);
+    balloon->placeBeside(stageRect());
+    m_hintBalloon = balloon;
+    const int said = say(m_hint);
+    connect(balloon, &QDialog::finished, this, [this, balloon, said] {
+        if (m_hintBalloon == balloon)
+            m_hintBalloon = nullptr;
+        balloon->deleteLater();
+        stopSaying(said);
+    });
+    balloon->show();
+    Q_EMIT hintOpened(balloon);
+}
+
+void Assistant::closeHint()
+{
+    if (m_hintBalloon)
+        m_hintBalloon->reject();
+}
+
+Balloon* Assistant::hintBalloon() const
+{
+    return m_hintBalloon;
+}
+
+void Assistant::updateMenu()
+{
+    m_hintAction->setEnabled(!m_hint.isEmpty());
+    const QSignalBlocker quiet(m_speechAction);
+    m_speechAction->setEnabled(m_speaker != nullptr);
+    m_speechAction->setChecked(m_speaker != nullptr && m_speechOn);
+}
+
+void Assistant::popUpMenu(const QPoint& globalPos)
+{
+    updateMenu();
+    m_menu->popup(globalPos);
 }
 
 void Assistant::setRandomSource(AnimationRandom* random)

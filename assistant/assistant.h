@@ -4,6 +4,7 @@
 #include "animationrandom.h"
 #include "animationscheduler.h"
 #include "framecache.h"
+#include "speaker.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,6 +18,8 @@
 
 class Balloon;
 class CharacterWindow;
+class QAction;
+class QMenu;
 
 // An animated character in a window of its own, read from an actor library
 // file, with a modal speech balloon. The component knows nothing of the
@@ -81,6 +84,43 @@ public:
     // The decoded frames and masks kept for showing again.
     const FrameCache& frameCache() const { return m_frames; }
 
+    // Animations of this kind are played, in a loop, while the character
+    // speaks; the idle animation waits meanwhile.
+    static constexpr int TalkingKind = 8;
+
+    // Speech: the speaker is not owned; null (the default) keeps the
+    // character silent. Turned off, nothing is spoken and what is being
+    // spoken stops at once. It is on at first.
+    void setSpeaker(Speaker* speaker);
+    Speaker* speaker() const { return m_speaker; }
+    void setSpeechOn(bool on);
+    bool speechOn() const { return m_speechOn; }
+    // Whether the character is speaking now.
+    bool isSpeaking() const { return m_speaking; }
+    // Speaks a text shown elsewhere (an error box) and stops it when that
+    // closes: `stopSaying` stops only if nothing else was said meanwhile.
+    int sayAloud(const QString& text);
+    void stopSaying(int token);
+
+    // The hint the character gives on asking; empty when there is none.
+    void setHint(const QString& text);
+    QString hint() const { return m_hint; }
+    // Shows the hint in the hint balloon beside the character and speaks it;
+    // returns at once. The balloon takes no keyboard and closes on a click or
+    // by itself. Nothing happens without a hint.
+    void showHint();
+    // Closes the hint balloon if it is open.
+    void closeHint();
+    // The open hint balloon, or null.
+    Balloon* hintBalloon() const;
+
+    // The character's menu (its right-click): «Подсказка» shows the hint,
+    // greyed without one; «Говорить вслух» turns speech on and off, greyed
+    // without a speaker.
+    QMenu* menu() const { return m_menu.get(); }
+    QAction* hintAction() const { return m_hintAction; }
+    QAction* speechAction() const { return m_speechAction; }
+
     // The source of the random choice among a kind's animations; not owned.
     // Null restores the system's generator.
     void setRandomSource(AnimationRandom* random);
@@ -95,12 +135,19 @@ Q_SIGNALS:
     void animationStarted(const QString& name, int kind);
     // The balloon is shown and about to wait for the child.
     void balloonOpened(Balloon* balloon);
+    // The hint balloon is shown.
+    void hintOpened(Balloon* balloon);
 
 private:
     void advance();
     // Emits the animations begun, shows the frame due and sets the timer for the next.
     void apply(const AnimationScheduler::Changes& changes);
     void showFrame(int frame);
+    int pickOfKind(int kind);
+    int say(const QString& text);
+    void speakingChanged(bool speaking);
+    void updateMenu();
+    void popUpMenu(const QPoint& globalPos);
 
     std::unique_ptr<Actor> m_actor;
     std::unique_ptr<CharacterWindow> m_window;
@@ -120,4 +167,15 @@ private:
     qint64 m_frameShownAt = -(qint64(1) << 40);
     FrameCache m_frames;
     QPointer<Balloon> m_balloon;
+
+    QPointer<Speaker> m_speaker;
+    bool m_speechOn = true;
+    bool m_speaking = false;
+    // Counts what was said, so that a closing balloon stops only its own text.
+    int m_said = 0;
+    QString m_hint;
+    QPointer<Balloon> m_hintBalloon;
+    std::unique_ptr<QMenu> m_menu;
+    QAction* m_hintAction = nullptr;
+    QAction* m_speechAction = nullptr;
 };

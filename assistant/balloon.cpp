@@ -2,14 +2,17 @@
 
 #include "balloonplacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,23 +27,28 @@ constexpr int TailHalfWidth = 10;
 constexpr int Radius = 14;
 constexpr int Border = 2;
 constexpr int MaxTextWidth = 300;
+// A hint stays this long unless clicked away: time to hear it and to read it twice.
+constexpr int HintShownMs = 10000;
 const QColor Fill(0xff, 0xfd, 0xf0);
 const QColor Edge(0x4f, 0x8f, 0x2e);
 
 }
 
-Balloon::Balloon(const QString& title, const QString& text, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
+Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kind kind)
+    : QDialog(parent,
+        (kind == Kind::Hint ? Qt::Tool | Qt::WindowDoesNotAcceptFocus : Qt::Dialog) | Qt::FramelessWindowHint
+            | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
     , m_icon(new QLabel(this))
     , m_title(new QLabel(title, this))
     , m_text(new QLabel(text, this))
     , m_close(new QToolButton(this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
     , m_layout(new QVBoxLayout(this))
+    , m_kind(kind)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(title);
-    setModal(true);
+    setModal(kind == Kind::Message);
 
     m_icon->setObjectName(QStringLiteral("icon"));
     m_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
@@ -81,6 +89,43 @@ Balloon::Balloon(const QString& title, const QString& text, QWidget* parent)
     // The OK button is the cancel button too: every way out is the same.
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+
+    if (kind == Kind::Hint) {
+        // The exercise keeps the keyboard while the hint is shown.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_X11DoNotAcceptFocus);
+        setFocusPolicy(Qt::NoFocus);
+        m_ok->hide();
+        m_close->hide();
+        m_closeTimer = new QTimer(this);
+        m_closeTimer->setSingleShot(true);
+        m_closeTimer->setInterval(HintShownMs);
+        connect(m_closeTimer, &QTimer::timeout, this, &QDialog::reject);
+    }
+}
+
+bool Balloon::event(QEvent* event)
+{
+    // Where the window system activates every window shown, the hint hands
+    // the keyboard straight back.
+    if (event->type() == QEvent::WindowActivate && m_kind == Kind::Hint && m_keyboardOwner && m_keyboardOwner != this)
+        m_keyboardOwner->activateWindow();
+    return QDialog::event(event);
+}
+
+QString Balloon::text() const
+{
+    return m_text->text();
+}
+
+void Balloon::mousePressEvent(QMouseEvent* event)
+{
+    if (m_kind == Kind::Hint) {
+        event->accept();
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
 }
 
 void Balloon::placeBeside(const QRect& character)
@@ -160,5 +205,10 @@ void Balloon::paintEvent(QPaintEvent*)
 void Balloon::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (m_closeTimer) {
+        m_keyboardOwner = QApplication::activeWindow();
+        m_closeTimer->start();
+        return;
+    }
     m_ok->setFocus(Qt::OtherFocusReason);
 }

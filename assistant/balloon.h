@@ -4,23 +4,33 @@
 
 #include <QDialog>
 #include <QPainterPath>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
 // The speech balloon: a rounded bubble whose tail points at the character,
-// with a title and the information icon, the text and a single OK button.
-// Enter, Space on OK, Esc and the close button all dismiss it.
+// with a title and the information icon and the text. A message balloon is
+// modal with a single OK button; Enter, Space on OK, Esc and the close button
+// all dismiss it. A hint balloon has no buttons, never takes the keyboard, and
+// closes on a click or after a while by itself.
 class Balloon : public QDialog
 {
     Q_OBJECT
 
 public:
     using Side = BalloonSide;
+    enum class Kind { Message, Hint };
 
-    Balloon(const QString& title, const QString& text, QWidget* parent = nullptr);
+    Balloon(const QString& title, const QString& text, QWidget* parent = nullptr, Kind kind = Kind::Message);
+
+    Kind kind() const { return m_kind; }
+    QString text() const;
+    // The timer that closes a hint balloon (about 10 s after it is shown).
+    QTimer* closeTimer() const { return m_closeTimer; }
 
     // Places the balloon beside `character` (a screen rectangle), its tail
     // pointing at it, wholly inside the available area of that screen.
@@ -33,6 +43,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QPainterPath outline() const;
@@ -46,4 +58,8 @@ private:
     QVBoxLayout* m_layout;
     Side m_side = Side::Left;
     QPoint m_tip;
+    Kind m_kind;
+    QTimer* m_closeTimer = nullptr;
+    // The window that had the keyboard when the hint was shown.
+    QPointer<QWidget> m_keyboardOwner;
 };

@@ -1,5 +1,7 @@
 #include "characterwindow.h"
 
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
@@ -57,4 +59,22 @@ void CharacterWindow::paintEvent(QPaintEvent* event)
     if (!QRect(QPoint(0, 0), m_image.size()).contains(event->rect()))
         painter.fillRect(rect(), Qt::transparent);
     painter.drawImage(0, 0, m_image);
+}
+
+void CharacterWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    Q_EMIT menuRequested(event->globalPosition().toPoint());
+}
+
+// The right button is taken on its press above; the menu key comes here.
+void CharacterWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        Q_EMIT menuRequested(event->globalPos());
 }

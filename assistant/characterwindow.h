@@ -19,8 +19,14 @@ public:
     // The part of the window the window system shows and hands the mouse to.
     const QRegion& shape() const { return m_shape; }
 
+Q_SIGNALS:
+    // The character was right-clicked (or its menu key pressed) at a screen point.
+    void menuRequested(const QPoint& globalPos);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QImage m_image;

@@ -68,6 +68,12 @@ QString entryResultText(const EntryCheckResult& result)
     return QStringLiteral("Количество ошибок: ") + QString::number(result.errors) + QStringLiteral(". ");
 }
 
+QString entryHintText()
+{
+    return QStringLiteral("Найди каждую картинку на доске. Напиши в таблицу её X — число внизу, и Y — число "
+                          "слева. Потом нажми «Проверка».");
+}
+
 QString entryNotANumberText()
 {
     return QStringLiteral("Заполни все поля целыми числами - координатами.");

@@ -46,6 +46,8 @@ QVector<Cell> entryMistakes(const BoardState& s, const EntryCheckResult& result)
 
 // What the assistant says after a check that did not stop.
 QString entryResultText(const EntryCheckResult& result);
+// What the assistant says when the window first opens.
+QString entryHintText();
 // The error box shown when a text read is no whole number.
 QString entryNotANumberText();
 QString entryNotANumberCaption();

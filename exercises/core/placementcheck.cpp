@@ -49,3 +49,9 @@ QString placementResultText(const PlacementCheckResult& result)
         return QStringLiteral("Молодец! Все картинки расставлены правильно.");
     return QStringLiteral("Количество ошибок: ") + QString::number(result.errors) + QStringLiteral(". ");
 }
+
+QString placementHintText()
+{
+    return QStringLiteral("Выбери картинку справа и нажми на клетку, у которой такие координаты, как в таблице. "
+                          "Правая кнопка мыши стирает картинку. Потом нажми «Проверка».");
+}

@@ -32,3 +32,5 @@ QVector<Cell> placementMistakes(const BoardState& s, const PlacementCheckResult&
 
 // What the assistant says after a check.
 QString placementResultText(const PlacementCheckResult& result);
+// What the assistant says when the window first opens.
+QString placementHintText();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace
@@ -237,13 +238,26 @@ void ExerciseWindow::showEvent(QShowEvent* event)
         centreOnScreen();
         if (m_controls.firstFocus)
             m_controls.firstFocus->setFocus();
+        // Once the window is on screen, so that the hint stands over it.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_closing)
+                m_host.exerciseOpened(hintText());
+        });
     }
     QWidget::showEvent(event);
     correctFrame();
 }
 
+void ExerciseWindow::showSpokenErrorBox(const std::function<void()>& box, const QString& text)
+{
+    const int token = m_host.sayAloud(text);
+    box();
+    m_host.stopSaying(token);
+}
+
 void ExerciseWindow::FormClose()
 {
+    m_host.exerciseClosed();
     m_host.showMenu();
     deleteLater();
 }

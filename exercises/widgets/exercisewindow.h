@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 class CoordTable;
 class ImageControl;
 class MenuHost;
@@ -94,6 +96,10 @@ protected:
 
     // The window's first display, before it reaches the screen.
     virtual void FormShow() = 0;
+    // What to do in this window, in a few words for a child.
+    virtual QString hintText() const = 0;
+    // Shows an error box owned by the window, its text spoken while it is open.
+    void showSpokenErrorBox(const std::function<void()>& box, const QString& text);
     // The window is closed: it is destroyed once the closing has finished and the
     // main menu comes back.
     virtual void FormClose();

@@ -66,6 +66,11 @@ void TfOne::FormShow()
     btnRestartClick();
 }
 
+QString TfOne::hintText() const
+{
+    return entryHintText();
+}
+
 void TfOne::btnRestartClick()
 {
     DrawBoard();
@@ -94,7 +99,8 @@ void TfOne::btnCheckErrorsClick()
         failed = true;
     }
     if (failed)
-        criticalbox::show(this, entryNotANumberCaption(), entryNotANumberText());
+        showSpokenErrorBox([this] { criticalbox::show(this, entryNotANumberCaption(), entryNotANumberText()); },
+            entryNotANumberText());
 }
 
 // Only the clicked cell turns white; the row's other cell keeps its verdict.

@@ -58,6 +58,7 @@ public Q_SLOTS:
 
 protected:
     void FormShow() override;
+    QString hintText() const override;
 
 private:
     void showMistakes(const QVector<Cell>& cells);

@@ -108,6 +108,11 @@ void TfTwo::FormCreate()
     frmTwo::SelectedBitmap = QImage();
 }
 
+QString TfTwo::hintText() const
+{
+    return placementHintText();
+}
+
 void TfTwo::FormShow()
 {
     DrawBoard();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class ImageList;
 class QWidget;
@@ -21,4 +22,19 @@ public:
     virtual void showMenu() = 0;
     // The main menu window, owner of the exercise windows.
     virtual QWidget* menuWindow() = 0;
+
+    // An exercise window is on screen: `hint` says what to do in it. The
+    // assistant shows and speaks it the first time in the run, and again on
+    // asking while the window is open. Returns at once.
+    virtual void exerciseOpened(const QString& hint) { Q_UNUSED(hint) }
+    // The exercise window closes: its hint goes with it.
+    virtual void exerciseClosed() { }
+    // Speaks the text of a box the exercise shows (the error box) while it is
+    // open; the token returned stops it when the box closes.
+    virtual int sayAloud(const QString& text)
+    {
+        Q_UNUSED(text)
+        return 0;
+    }
+    virtual void stopSaying(int token) { Q_UNUSED(token) }
 };

@@ -73,6 +73,8 @@ Run run(AnimationScheduler& scheduler, const QByteArrayList& script)
             changes = scheduler.play(words[2].toInt(), now);
         else if (call == "advance")
             changes = scheduler.advance(now);
+        else if (call == "rest")
+            changes = scheduler.setResting(words[2].toInt(), now);
         else
             qFatal("unknown call in the script");
         result.started += changes.started;
@@ -204,6 +206,15 @@ private Q_SLOTS:
         QTest::newRow("hidden at once when fast")
             << QByteArrayList { "0 show-fast", "0 play 3", "1 play 4", "2 hide-fast" } << QList<int> { Idle, A }
             << Phase::None << 0 << true;
+        QTest::newRow("talking takes the idle's place at once")
+            << QByteArrayList { "0 show-fast", "10 rest 5" } << QList<int> { Idle, C } << Phase::Idle << 0 << false;
+        QTest::newRow("and loops") << QByteArrayList { "0 show-fast", "10 rest 5", "80 advance" }
+                                   << QList<int> { Idle, C, C } << Phase::Idle << 0 << false;
+        QTest::newRow("an animation asked for plays first, then talking")
+            << QByteArrayList { "0 show-fast", "0 play 3", "10 rest 5", "300 advance" } << QList<int> { Idle, A, C, C }
+            << Phase::Idle << 0 << false;
+        QTest::newRow("resting again when talking ends") << QByteArrayList { "0 show-fast", "10 rest 5", "20 rest -1" }
+                                                         << QList<int> { Idle, C, Idle } << Phase::Idle << 0 << false;
         QTest::newRow("shown again after hiding") << QByteArrayList { "0 show-fast", "2 hide", "3 show-fast" }
                                                   << QList<int> { Idle, Hide, Idle } << Phase::Idle << 0 << false;
     }

@@ -1,0 +1,352 @@
+#include "balloon.h"
+#include "characterwindow.h"
+#include "coordtable.h"
+#include "criticalbox.h"
+#include "entrycheck.h"
+#include "errorbox.h"
+#include "fakespeaker.h"
+#include "frmMain.h"
+#include "frmOne.h"
+#include "frmTwo.h"
+#include "placementcheck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+QStringList said(const QString& text)
+{
+    return { QStringLiteral("say: ") + text };
+}
+
+}
+
+class TestSpeech : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_startDir;
+    std::unique_ptr<TfMain> m_menu;
+    std::unique_ptr<FakeSpeaker> m_speaker;
+
+    Assistant& assistant() { return m_menu->Assistant; }
+
+    // Opens an exercise from the menu, as a click on its button does, and
+    // waits until it has the keyboard.
+    QWidget* openExercise(int which)
+    {
+        QTest::mouseClick(which == 1 ? m_menu->btnOne() : m_menu->btnTwo(), Qt::LeftButton);
+        QWidget* window = which == 1 ? static_cast<QWidget*>(fOne.data()) : static_cast<QWidget*>(fTwo.data());
+        if (!window)
+            return nullptr;
+        QApplication::setActiveWindow(window);
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        return window;
+    }
+
+    void closeExercise(QWidget* window)
+    {
+        const QPointer<QWidget> gone(window);
+        window->close();
+        QTRY_VERIFY(!gone);
+    }
+
+    // Runs `answer` inside the message balloon's own event loop.
+    void answerBalloon(std::function<void(Balloon*)> answer)
+    {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(&assistant(), &Assistant::balloonOpened, this, [connection, answer](Balloon* b) {
+            QObject::disconnect(*connection);
+            answer(b);
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setApplicationName(QStringLiteral("Клетомир"));
+        m_startDir = QDir::currentPath();
+        QImage background(399, 300, QImage::Format_RGB32);
+        background.fill(qRgb(60, 140, 90));
+        QVERIFY(background.save(m_dir.filePath(QStringLiteral("bg.dat")), "BMP"));
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/rana.aal");
+        QFile::remove(library);
+        QVERIFY(QFile::copy(QStringLiteral(KLETOMIR_RANA_AAL), library));
+        errorbox::setHandler([](const QString&, const QString& text) { QFAIL(qPrintable(text)); });
+    }
+
+    void cleanupTestCase()
+    {
+        errorbox::setHandler({});
+        QDir::setCurrent(m_startDir);
+    }
+
+    // Every run starts a new menu: the hints given are counted per run.
+    void init()
+    {
+        m_menu = std::make_unique<TfMain>();
+        m_speaker = std::make_unique<FakeSpeaker>();
+        assistant().setSpeaker(m_speaker.get());
+        m_menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_menu.get()));
+    }
+
+    void cleanup()
+    {
+        delete fOne.data();
+        delete fTwo.data();
+        m_menu.reset();
+        m_speaker.reset();
+    }
+
+    void verdictIsSpokenWhileItsBalloonIsOpen_data()
+    {
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("text");
+        EntryCheckResult allRight;
+        allRight.kind = EntryCheckResult::Kind::AllRight;
+        EntryCheckResult threeWrong;
+        threeWrong.kind = EntryCheckResult::Kind::Errors;
+        threeWrong.errors = 3;
+        PlacementCheckResult placedRight;
+        PlacementCheckResult placedOneWrong;
+        placedOneWrong.errors = 1;
+        QTest::newRow("coordinates all right") << true << entryResultText(allRight);
+        QTest::newRow("coordinates, three wrong") << false << entryResultText(threeWrong);
+        QTest::newRow("pictures all right") << true << placementResultText(placedRight);
+        QTest::newRow("pictures, one wrong") << false << placementResultText(placedOneWrong);
+    }
+
+    void verdictIsSpokenWhileItsBalloonIsOpen()
+    {
+        QFETCH(bool, success);
+        QFETCH(QString, text);
+        QStringList whileOpen;
+        QString shown;
+        answerBalloon([&](Balloon* balloon) {
+            whileOpen = m_speaker->log;
+            shown = balloon->text();
+            balloon->accept();
+        });
+        m_menu->AnnounceResult(success, text);
+        QCOMPARE(shown, text);
+        QCOMPARE(whileOpen, said(text));
+        QCOMPARE(m_speaker->log, said(text) << QStringLiteral("stop"));
+    }
+
+    void frogTalksWhileSpeakingAndRestsAfter()
+    {
+        QSignalSpy started(&assistant(), &Assistant::animationStarted);
+        bool speaking = false;
+        int kind = -1;
+        answerBalloon([&](Balloon* balloon) {
+            speaking = assistant().isSpeaking();
+            kind = started.isEmpty() ? -1 : started.last().at(1).toInt();
+            balloon->accept();
+        });
+        assistant().MessageDlg(QStringLiteral("Привет!"));
+        // While the sound went on, talking took the place of resting.
+        QVERIFY(speaking);
+        QCOMPARE(kind, Assistant::TalkingKind);
+        QVERIFY(!assistant().isSpeaking());
+        QCOMPARE(started.last().at(0).toString(), QStringLiteral("RestAndBlink"));
+
+        // Sound that runs out by itself ends the talking as well.
+        started.clear();
+        const int token = assistant().sayAloud(QStringLiteral("Ещё раз"));
+        QCOMPARE(started.last().at(0).toString(), QStringLiteral("TalkAndPoint"));
+        m_speaker->finish();
+        QCOMPARE(started.last().at(0).toString(), QStringLiteral("RestAndBlink"));
+        assistant().stopSaying(token);
+    }
+
+    void hintOnTheFirstOpeningOfEachExercise_data()
+    {
+        QTest::addColumn<int>("exercise");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("coordinates") << 1 << entryHintText();
+        QTest::newRow("pictures") << 2 << placementHintText();
+    }
+
+    void hintOnTheFirstOpeningOfEachExercise()
+    {
+        QFETCH(int, exercise);
+        QFETCH(QString, hint);
+        QWidget* window = openExercise(exercise);
+        QVERIFY(window);
+        QTRY_VERIFY(assistant().hintBalloon());
+        Balloon* balloon = assistant().hintBalloon();
+        QCOMPARE(balloon->kind(), Balloon::Kind::Hint);
+        QCOMPARE(balloon->findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Dorize"));
+        QCOMPARE(balloon->text(), hint);
+        QVERIFY(balloon->isVisible());
+        QCOMPARE(m_speaker->log, said(hint));
+
+        // Not modal, and the exercise keeps the keyboard.
+        QVERIFY(!balloon->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QVERIFY(window->isAncestorOf(QApplication::focusWidget()));
+
+        // It goes by itself after about ten seconds; speech goes with it.
+        QVERIFY(balloon->closeTimer()->isActive());
+        QVERIFY(balloon->closeTimer()->interval() >= 8000 && balloon->closeTimer()->interval() <= 12000);
+        // Its time is cut short rather than waited for.
+        balloon->closeTimer()->start(0);
+        QTRY_VERIFY(!assistant().hintBalloon());
+        QCOMPARE(m_speaker->log, said(hint) << QStringLiteral("stop"));
+
+        // Asked for again while the window is open, it comes back.
+        QVERIFY(assistant().hintAction()->isEnabled());
+        assistant().hintAction()->trigger();
+        QVERIFY(assistant().hintBalloon());
+        QCOMPARE(m_speaker->log.size(), 3);
+        QCOMPARE(m_speaker->log.last(), said(hint).first());
+
+        // A click closes it.
+        QTest::mouseClick(assistant().hintBalloon(), Qt::LeftButton, {}, QPoint(40, 40));
+        QTRY_VERIFY(!assistant().hintBalloon());
+        QCOMPARE(m_speaker->log.last(), QStringLiteral("stop"));
+
+        // The second opening in the run says nothing by itself.
+        closeExercise(window);
+        QVERIFY(!assistant().hintAction()->isEnabled());
+        m_speaker->log.clear();
+        window = openExercise(exercise);
+        QVERIFY(window);
+        QCoreApplication::processEvents();
+        QVERIFY(!assistant().hintBalloon());
+        QVERIFY(m_speaker->log.isEmpty());
+        QVERIFY(assistant().hintAction()->isEnabled());
+    }
+
+    void keysReachTheExerciseWhileTheHintShows()
+    {
+        QWidget* window = openExercise(1);
+        QVERIFY(window);
+        QTRY_VERIFY(assistant().hintBalloon());
+        CoordTable* grid = fOne->GridInput();
+        grid->setFocus();
+        grid->MoveCursor(0, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(grid->CellText(0, 0), QStringLiteral("7"));
+        QVERIFY(assistant().hintBalloon());
+    }
+
+    void messageReplacesTheHint()
+    {
+        QWidget* window = openExercise(2);
+        QVERIFY(window);
+        QTRY_VERIFY(assistant().hintBalloon());
+        bool hintGone = false;
+        answerBalloon([&](Balloon* balloon) {
+            hintGone = !assistant().hintBalloon();
+            balloon->accept();
+        });
+        m_menu->AnnounceResult(false, QStringLiteral("Количество ошибок: 2. "));
+        QVERIFY(hintGone);
+        QCOMPARE(m_speaker->log,
+            said(placementHintText()) << QStringLiteral("stop") << said(QStringLiteral("Количество ошибок: 2. "))
+                                      << QStringLiteral("stop"));
+    }
+
+    void errorBoxIsSpokenWhileOpen()
+    {
+        QWidget* window = openExercise(1);
+        QVERIFY(window);
+        QTRY_VERIFY(assistant().hintBalloon());
+        assistant().closeHint();
+        m_speaker->log.clear();
+        QStringList whileOpen;
+        criticalbox::setHandler([&](QWidget*, const QString&, const QString&) { whileOpen = m_speaker->log; });
+        fOne->GridInput()->setCellText(0, 0, QStringLiteral("a"));
+        QTest::mouseClick(fOne->btnCheckErrors(), Qt::LeftButton);
+        criticalbox::setHandler({});
+        QCOMPARE(whileOpen, said(entryNotANumberText()));
+        QCOMPARE(m_speaker->log, said(entryNotANumberText()) << QStringLiteral("stop"));
+    }
+
+    void speakingOffSilencesEverything()
+    {
+        QMenu* menu = assistant().menu();
+        QAction* speech = assistant().speechAction();
+        QVERIFY(speech->isCheckable() && speech->isChecked() && speech->isEnabled());
+        QVERIFY(!assistant().hintAction()->isEnabled());
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(assistant().hintAction()->text(), QStringLiteral("Подсказка"));
+        QCOMPARE(speech->text(), QStringLiteral("Говорить вслух"));
+
+        // Turned off in the middle of a text: it stops at once.
+        const int token = assistant().sayAloud(QStringLiteral("Долгий рассказ"));
+        speech->trigger();
+        QVERIFY(!assistant().speechOn());
+        QCOMPARE(m_speaker->log, said(QStringLiteral("Долгий рассказ")) << QStringLiteral("stop"));
+        assistant().stopSaying(token);
+
+        // Nothing more is said: the hint, the verdict, the error box.
+        m_speaker->log.clear();
+        QWidget* window = openExercise(1);
+        QVERIFY(window);
+        QTRY_VERIFY(assistant().hintBalloon());
+        answerBalloon([](Balloon* balloon) { balloon->accept(); });
+        m_menu->AnnounceResult(true, QStringLiteral("Молодец!"));
+        criticalbox::setHandler([](QWidget*, const QString&, const QString&) {});
+        fOne->GridInput()->setCellText(0, 0, QStringLiteral("a"));
+        QTest::mouseClick(fOne->btnCheckErrors(), Qt::LeftButton);
+        criticalbox::setHandler({});
+        QVERIFY(m_speaker->log.isEmpty());
+
+        // On again, the next text is spoken.
+        speech->trigger();
+        assistant().hintAction()->trigger();
+        QCOMPARE(m_speaker->log, said(entryHintText()));
+    }
+
+    void withoutASpeakerTheMenuOffersNoSpeech()
+    {
+        assistant().setSpeaker(nullptr);
+        m_speaker->log.clear();
+        QVERIFY(!assistant().speechAction()->isEnabled());
+        QVERIFY(!assistant().speechAction()->isChecked());
+        QWidget* window = openExercise(2);
+        QVERIFY(window);
+        // The hint is shown all the same, silently.
+        QTRY_VERIFY(assistant().hintBalloon());
+        QVERIFY(m_speaker->log.isEmpty());
+    }
+
+    void rightClickOnTheFrogOpensItsMenu()
+    {
+        CharacterWindow* frog = assistant().characterWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(frog));
+        // A point on the frog's body, well inside its silhouette.
+        const QPoint onFrog(frog->width() / 2, frog->height() * 2 / 3);
+        QVERIFY(qAlpha(frog->frame().pixel(onFrog)) > 0);
+        QSignalSpy asked(frog, &CharacterWindow::menuRequested);
+        QTest::mousePress(frog, Qt::RightButton, {}, onFrog);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().toPoint(), frog->mapToGlobal(onFrog));
+        QTRY_VERIFY(assistant().menu()->isVisible());
+        QVERIFY(!assistant().hintAction()->isEnabled());
+        assistant().menu()->hide();
+    }
+};
+
+QTEST_MAIN(TestSpeech)
+#include "tst_speech.moc"
