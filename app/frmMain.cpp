@@ -45,6 +45,15 @@ QScreen* monitorHolding(const QRect& frame)
     return best ? best : QGuiApplication::primaryScreen();
 }
 
+// The background is drawn opaque whatever alpha its pixels carry: the colours
+// stay, the alpha is dropped.
+QImage opaque(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    return picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
+}
+
 // Something went wrong in the window's creation; the message is shown in the error box.
 struct CreateFailure {
     QString message;
@@ -134,7 +143,7 @@ void TfMain::FormCreate()
         bitmapfile::Result picture = bitmapfile::readInWorkingFolder(QStringLiteral("bg.dat"));
         if (!picture.ok())
             throw CreateFailure { picture.error };
-        m_background = picture.image;
+        m_background = opaque(picture.image);
 
         setWindowOpacity(AlphaBlendValue / 255.0);
         m_translucent = true;

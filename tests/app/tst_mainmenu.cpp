@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include <QDataStream>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -28,6 +29,27 @@ QImage menuBackground()
         for (int x = 20; x < 379; ++x)
             image.setPixel(x, y, qRgb(60, 140, 90));
     return image;
+}
+
+// A 32-bit bitmap with an alpha mask (a V4 header with bit fields), every pixel `argb`.
+QByteArray bmp32WithAlpha(int width, int height, QRgb argb)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 headerSize = 108;
+    const quint32 pixelBytes = quint32(width) * quint32(height) * 4;
+    out.writeRawData("BM", 2);
+    out << quint32(14 + headerSize + pixelBytes) << quint32(0) << quint32(14 + headerSize);
+    out << headerSize << qint32(width) << qint32(height) << quint16(1) << quint16(32) << quint32(3) << pixelBytes
+        << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    out << quint32(0x00FF0000) << quint32(0x0000FF00) << quint32(0x000000FF) << quint32(0xFF000000);
+    out << quint32(0x73524742); // sRGB
+    for (int i = 0; i < 12; ++i)
+        out << quint32(0);
+    for (int i = 0; i < width * height; ++i)
+        out << quint32(argb);
+    return bytes;
 }
 
 struct Shown {
@@ -202,6 +224,28 @@ private Q_SLOTS:
         QVERIFY(!shape.contains(QPoint(10, 10)));
         QVERIFY(shape.contains(QPoint(60, 10)));
         QVERIFY(shape.contains(QPoint(10, 60)));
+    }
+
+    // Red pixels with alpha 0 are drawn red, not as the window's colour.
+    void backgroundAlphaIsIgnored_data()
+    {
+        QTest::addColumn<QRgb>("pixel");
+        QTest::newRow("red, alpha 0") << qRgba(255, 0, 0, 0);
+        QTest::newRow("green, half alpha") << qRgba(0, 128, 0, 128);
+        QTest::newRow("blue, opaque") << qRgba(0, 0, 255, 255);
+    }
+
+    void backgroundAlphaIsIgnored()
+    {
+        QFETCH(QRgb, pixel);
+        const QByteArray bg = bmp32WithAlpha(399, 300, pixel);
+        auto menu = startWith(&bg);
+        QVERIFY(m_boxes.isEmpty());
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        const QImage drawn = menu->grab().toImage();
+        for (const QPoint& at : { QPoint(10, 10), QPoint(200, 150), QPoint(390, 290) })
+            QCOMPARE(QColor(drawn.pixel(at)), QColor(qRed(pixel), qGreen(pixel), qBlue(pixel)));
     }
 
     void dragging_data()
