@@ -6,6 +6,7 @@
 #include "frmConfig.h"
 #include "frmOne.h"
 #include "frmTwo.h"
+#include "monitorchoice.h"
 #include "tcolor.h"
 
 #include <QApplication>
@@ -23,27 +24,6 @@ namespace
 
 // Opacity of the whole window, out of 255.
 constexpr int AlphaBlendValue = 215;
-
-// The monitor with the largest share of `frame`, else the one nearest to it.
-QScreen* monitorHolding(const QRect& frame)
-{
-    QScreen* best = nullptr;
-    qint64 bestShare = 0;
-    qint64 bestDistance = 0;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->geometry();
-        const QRect common = area.intersected(frame);
-        const qint64 share = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
-        const QPoint gap = area.center() - frame.center();
-        const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
-        if (!best || share > bestShare || (share == bestShare && share == 0 && distance < bestDistance)) {
-            best = screen;
-            bestShare = share;
-            bestDistance = distance;
-        }
-    }
-    return best ? best : QGuiApplication::primaryScreen();
-}
 
 // The background is drawn opaque whatever alpha its pixels carry: the colours
 // stay, the alpha is dropped.
@@ -101,6 +81,14 @@ TfMain::TfMain(QWidget* parent)
     Assistant.moveStage(361, 136);
     Assistant.MsgDlg.Title = QStringLiteral("Dorize");
     Assistant.HintDlg.Title = QStringLiteral("Dorize");
+
+    // A panel that appears or changes later moves the character off it too.
+    auto watchPanels = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { FormMoved(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchPanels(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, watchPanels);
 
     // The native window exists from the start, as the application's main window.
     winId();
@@ -256,13 +244,18 @@ void TfMain::moveEvent(QMoveEvent* event)
 
 void TfMain::FormMoved()
 {
-    QScreen* monitor = monitorHolding(frameGeometry());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> monitors;
+    for (QScreen* screen : screens)
+        monitors.append(screen->geometry());
+    const int holding = monitorchoice::monitorHolding(frameGeometry(), monitors);
+    QScreen* monitor = holding >= 0 ? screens.at(holding) : QGuiApplication::primaryScreen();
     if (!monitor)
         return;
-    // Counted from the monitor's own corner, so that the character stays on
-    // the child's monitor wherever that monitor lies on the desktop.
-    const QRect whole = monitor->geometry();
-    Assistant.moveStage(whole.x() + whole.width() - 150, whole.y() + whole.height() - 150);
+    // Counted from the monitor's own area less its panels, so that the character
+    // stays on the child's monitor and never covers a task bar or a clock.
+    const QPoint at = monitorchoice::characterPoint(monitor->availableGeometry());
+    Assistant.moveStage(at.x(), at.y());
 }
 
 void TfMain::AnnounceResult(bool success, const QString& text)
