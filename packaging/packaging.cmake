@@ -1,16 +1,26 @@
 # Installing the game like any desktop program, and its Debian package.
 #
-# Installed tree, under any prefix:
-#   bin/kletomir                      launcher on the PATH: enters the data folder, runs the program
-#   lib/kletomir/kletomir, rana.aal   the program with the frog's actor library beside it
-#   share/kletomir/bg.dat             the menu's background, read from the working folder
+# Installed tree, under any prefix, where Debian's policy puts a game:
+#   games/kletomir                          launcher on the PATH: enters the data folder, runs the program
+#   lib/games/kletomir/kletomir, rana.aal   the program with the frog's actor library beside it
+#   share/games/kletomir/bg.dat             the menu's background, read from the working folder
 #   share/applications, share/icons/hicolor, share/metainfo   the desktop's entry, icons and metadata
 # Nothing in it is written at run time; the game keeps no files.
 
 include(GNUInstallDirs)
 
-set(KLETOMIR_INSTALL_PROGRAMDIR "lib/kletomir" CACHE STRING "Folder of the program and its actor library, under the prefix")
-set(KLETOMIR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/kletomir" CACHE STRING "Folder of bg.dat, under the prefix")
+# The package is in section games, so it follows Debian's games policy: the command
+# in games/, static data in share/games/<package>, private programs in lib/games/<package>.
+set(KLETOMIR_INSTALL_BINDIR "games" CACHE STRING "Folder of the launcher, under the prefix")
+set(KLETOMIR_INSTALL_PROGRAMDIR "lib/games/kletomir" CACHE STRING "Folder of the program and its actor library, under the prefix")
+set(KLETOMIR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/games/kletomir" CACHE STRING "Folder of bg.dat, under the prefix")
+# Build folders configured before the move keep the former defaults in their cache: moved too.
+if(KLETOMIR_INSTALL_PROGRAMDIR STREQUAL "lib/kletomir")
+    set_property(CACHE KLETOMIR_INSTALL_PROGRAMDIR PROPERTY VALUE "lib/games/kletomir")
+endif()
+if(KLETOMIR_INSTALL_DATADIR STREQUAL "${CMAKE_INSTALL_DATADIR}/kletomir")
+    set_property(CACHE KLETOMIR_INSTALL_DATADIR PROPERTY VALUE "${CMAKE_INSTALL_DATADIR}/games/kletomir")
+endif()
 # AppStream names the application by a reverse domain name. The metadata point to the
 # screenshot at <homepage>/screenshots/main-menu.png: publish packaging/screenshots/ there.
 set(KLETOMIR_APP_ID "org.example.kletomir" CACHE STRING "AppStream component id")
@@ -19,7 +29,7 @@ set(KLETOMIR_HOMEPAGE "https://kletomir.example.org" CACHE STRING "Project homep
 set(KLETOMIR_RELEASE_DATE "2026-12-22")
 set(KLETOMIR_MAINTAINER "Kletomir maintainers <maintainers@users.noreply.c-seed-9157cd79.example>")
 
-foreach(dir CMAKE_INSTALL_BINDIR KLETOMIR_INSTALL_PROGRAMDIR KLETOMIR_INSTALL_DATADIR)
+foreach(dir KLETOMIR_INSTALL_BINDIR KLETOMIR_INSTALL_PROGRAMDIR KLETOMIR_INSTALL_DATADIR)
     if(IS_ABSOLUTE "${${dir}}")
         message(FATAL_ERROR "${dir} must be relative to the install prefix, so the installed tree can move")
     endif()
@@ -27,8 +37,8 @@ endforeach()
 
 # The launcher finds the other folders from its own: paths relative to bin/.
 set(packaging_out "${CMAKE_BINARY_DIR}/packaging")
-file(RELATIVE_PATH KLETOMIR_BIN_TO_DATA "/${CMAKE_INSTALL_BINDIR}" "/${KLETOMIR_INSTALL_DATADIR}")
-file(RELATIVE_PATH KLETOMIR_BIN_TO_PROGRAM "/${CMAKE_INSTALL_BINDIR}" "/${KLETOMIR_INSTALL_PROGRAMDIR}")
+file(RELATIVE_PATH KLETOMIR_BIN_TO_DATA "/${KLETOMIR_INSTALL_BINDIR}" "/${KLETOMIR_INSTALL_DATADIR}")
+file(RELATIVE_PATH KLETOMIR_BIN_TO_PROGRAM "/${KLETOMIR_INSTALL_BINDIR}" "/${KLETOMIR_INSTALL_PROGRAMDIR}")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/kletomir.in" "${packaging_out}/kletomir" @ONLY)
 configure_file("${CMAKE_CURRENT_LIST_DIR}/kletomir.metainfo.xml.in"
     "${packaging_out}/${KLETOMIR_APP_ID}.metainfo.xml" @ONLY)
@@ -38,13 +48,23 @@ set(KLETOMIR_METAINFO_FILE "${packaging_out}/${KLETOMIR_APP_ID}.metainfo.xml")
 install(TARGETS kletomir RUNTIME DESTINATION "${KLETOMIR_INSTALL_PROGRAMDIR}")
 install(FILES "${KLETOMIR_GAME_DIR}/rana.aal" DESTINATION "${KLETOMIR_INSTALL_PROGRAMDIR}")
 install(FILES "${KLETOMIR_GAME_DIR}/bg.dat" DESTINATION "${KLETOMIR_INSTALL_DATADIR}")
-install(PROGRAMS "${packaging_out}/kletomir" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(PROGRAMS "${packaging_out}/kletomir" DESTINATION "${KLETOMIR_INSTALL_BINDIR}")
 install(FILES "${KLETOMIR_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${KLETOMIR_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 # Rendered at build time into the hicolor layout: every size and the scalable picture.
 install(DIRECTORY "${KLETOMIR_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor"
     FILES_MATCHING PATTERN "kletomir.png" PATTERN "kletomir.svg")
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The package's changelog, in Debian's format, compressed as Debian wants it.
+add_custom_command(OUTPUT "${packaging_out}/changelog.Debian.gz"
+    COMMAND gzip -9nc "${CMAKE_CURRENT_LIST_DIR}/changelog" > "${packaging_out}/changelog.Debian.gz"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/changelog"
+    VERBATIM)
+add_custom_target(kletomir_changelog ALL DEPENDS "${packaging_out}/changelog.Debian.gz")
+install(FILES "${packaging_out}/changelog.Debian.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The one lintian tag that does not fit a package made outside Debian's archive.
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+    RENAME kletomir)
 # Manual pages are installed compressed, without a time stamp in the gzip header.
 add_custom_command(OUTPUT "${packaging_out}/kletomir.6.gz"
     COMMAND gzip -9nc "${CMAKE_CURRENT_LIST_DIR}/kletomir.6" > "${packaging_out}/kletomir.6.gz"

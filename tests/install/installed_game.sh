@@ -37,6 +37,11 @@ done
 writable=$(find "$prefix" -perm /022)
 [ -z "$writable" ] || fail "installed with group or other write permission: $writable"
 
+# Its libraries come from the system: the installed program has no search path.
+dynamic=$(readelf -d "$prefix/$programdir/kletomir")
+! grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" ||
+    fail "the installed program has a search path: $(grep -E 'R(UN)?PATH' <<<"$dynamic")"
+
 # The shipped program reads no environment variable of its own.
 # (Whole outputs are kept: grep -q ending a pipe early would fail it under pipefail.)
 shipped=$(strings -a "$prefix/$programdir/kletomir")
