@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,7 +40,6 @@ Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kin
     , m_icon(new QLabel(this))
     , m_title(new QLabel(title, this))
     , m_text(new QLabel(text, this))
-    , m_close(new QToolButton(this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
     , m_layout(new QVBoxLayout(this))
     , m_kind(kind)
@@ -57,11 +55,6 @@ Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kin
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.15);
     m_title->setFont(titleFont);
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setText(QStringLiteral("\u00d7"));
-    m_close->setAutoRaise(true);
-    m_close->setFocusPolicy(Qt::NoFocus);
-    m_close->setToolTip(QStringLiteral("Close"));
 
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setWordWrap(true);
@@ -77,7 +70,6 @@ Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kin
     auto* head = new QHBoxLayout;
     head->addWidget(m_icon);
     head->addWidget(m_title, 1);
-    head->addWidget(m_close, 0, Qt::AlignTop);
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(m_ok);
@@ -88,7 +80,6 @@ Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kin
 
     // The OK button is the cancel button too: every way out is the same.
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
 
     if (kind == Kind::Hint) {
         // The exercise keeps the keyboard while the hint is shown.
@@ -96,7 +87,6 @@ Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kin
         setAttribute(Qt::WA_X11DoNotAcceptFocus);
         setFocusPolicy(Qt::NoFocus);
         m_ok->hide();
-        m_close->hide();
         m_closeTimer = new QTimer(this);
         m_closeTimer->setSingleShot(true);
         m_closeTimer->setInterval(HintShownMs);

@@ -9,7 +9,6 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class QToolButton;
 class QVBoxLayout;
 
 // The speech balloon: a rounded bubble whose tail points at the character,
@@ -53,7 +52,6 @@ private:
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_text;
-    QToolButton* m_close;
     QPushButton* m_ok;
     QVBoxLayout* m_layout;
     Side m_side = Side::Left;

@@ -3,6 +3,7 @@
 #include "characterwindow.h"
 #include "testlibrary.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -340,7 +340,6 @@ private Q_SLOTS:
         QTest::newRow("Esc") << QStringLiteral("escape");
         QTest::newRow("Space on OK") << QStringLiteral("space");
         QTest::newRow("click on OK") << QStringLiteral("click");
-        QTest::newRow("close button") << QStringLiteral("close");
         QTest::newRow("window closed") << QStringLiteral("window");
     }
 
@@ -363,14 +362,27 @@ private Q_SLOTS:
                 QTest::keyClick(ok, Qt::Key_Space);
             else if (way == QStringLiteral("click"))
                 QTest::mouseClick(ok, Qt::LeftButton);
-            else if (way == QStringLiteral("close"))
-                QTest::mouseClick(balloon->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
             else
                 balloon->close();
         });
         // Returning at all is the check: a balloon left open would hang here.
         QVERIFY(answered);
         QVERIFY(!assistant->balloon());
+    }
+
+    // OK is the balloon's only button, and nothing on it speaks English.
+    void okIsTheOnlyButton()
+    {
+        auto assistant = loaded();
+        showBalloon(*assistant, QStringLiteral("text"), [](Balloon* balloon) {
+            const QList<QAbstractButton*> buttons = balloon->findChildren<QAbstractButton*>();
+            QCOMPARE(buttons.size(), 1);
+            QCOMPARE(buttons.first()->objectName(), QStringLiteral("okButton"));
+            QVERIFY(balloon->toolTip().isEmpty());
+            for (const QWidget* w : balloon->findChildren<QWidget*>())
+                QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->objectName() + QStringLiteral(": ") + w->toolTip()));
+            balloon->accept();
+        });
     }
 
     void okHasTheFocus()
