@@ -52,6 +52,7 @@ Assistant::Assistant(QObject* parent)
     connect(m_speechAction, &QAction::toggled, this, &Assistant::setSpeechOn);
     updateMenu();
     connect(m_window.get(), &CharacterWindow::menuRequested, this, &Assistant::popUpMenu);
+    connect(m_window.get(), &CharacterWindow::devicePixelRatioChanged, this, &Assistant::ratioChanged);
 }
 
 Assistant::~Assistant()
@@ -73,6 +74,7 @@ bool Assistant::setActorLibrary(const QString& path, QString* error)
         = actorfile::read(path, actor.get(), anyDenseScreen() ? actorfile::Pictures::All : actorfile::Pictures::Base);
     m_scheduler.setActor(nullptr);
     m_timer.stop();
+    m_triedLargerPictures = false;
     m_window->hide();
     m_visible = false;
     m_frames.clear();
@@ -341,20 +343,79 @@ void Assistant::apply(const AnimationScheduler::Changes& changes)
 
 void Assistant::showFrame(int frame)
 {
+    // The pictures fit the screen the window is on; on another ratio they are made anew.
+    const qreal ratio = m_window->devicePixelRatioF();
+    if (ratio != m_frameRatio) {
+        m_frames.clear();
+        m_frameRatio = ratio;
+        m_shownFrame = -1;
+    }
     // A frame whose picture data is damaged past its checksums leaves the picture
     // shown before it in place; it is not decoded again.
     if (frame == m_shownFrame || m_frames.failed(frame))
         return;
     const FrameCache::Entry* entry = m_frames.find(frame);
     if (!entry) {
-        const QImage image = actorfile::decodeFrame(m_actor->frames[frame], m_actor->width, m_actor->height);
+        const QImage image = pictureOf(frame, ratio);
         if (image.isNull()) {
             m_frames.markFailed(frame);
             return;
         }
+        // The mask is taken from the picture's own pixels, the device's on a dense screen.
         entry = &m_frames.insert(frame, image, QRegion(QBitmap::fromImage(image.createAlphaMask())));
     }
     m_window->setFrame(entry->image, entry->mask);
     m_shownFrame = frame;
     m_frameShownAt = m_clock.elapsed();
+}
+
+QImage Assistant::pictureOf(int frame, qreal ratio)
+{
+    const int width = m_actor->width;
+    const int height = m_actor->height;
+    const QSize device(qRound(width * ratio), qRound(height * ratio));
+    QImage image;
+    if (ratio > 1 && hasLargerPictures()) {
+        image = actorfile::decodeFrame(m_actor->frames2x[frame], 2 * width, 2 * height);
+        if (!image.isNull() && image.size() != device)
+            image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (image.isNull()) {
+        image = actorfile::decodeFrame(m_actor->frames[frame], width, height);
+        // A library without larger pictures: the frame enlarged smoothly, so
+        // that the outline still follows it at the device's resolution.
+        if (!image.isNull() && ratio != 1)
+            image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (!image.isNull())
+        image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+bool Assistant::hasLargerPictures()
+{
+    if (!m_actor->frames2x.isEmpty())
+        return true;
+    if (!m_actor->libraryHas2x || m_triedLargerPictures)
+        return false;
+    // Read at start-up without them (no screen was dense then): the whole file
+    // is read once now, and its larger pictures taken if it is still the same character.
+    m_triedLargerPictures = true;
+    Actor whole;
+    if (actorfile::read(m_libraryPath, &whole, actorfile::Pictures::All) != actorfile::Status::Ok
+        || whole.width != m_actor->width || whole.height != m_actor->height
+        || whole.frames.size() != m_actor->frames.size())
+        return false;
+    m_actor->frames2x = std::move(whole.frames2x);
+    m_actor->storage += whole.storage;
+    return !m_actor->frames2x.isEmpty();
+}
+
+void Assistant::ratioChanged()
+{
+    const int frame = m_shownFrame;
+    m_frames.clear();
+    m_shownFrame = -1;
+    if (m_actor && frame >= 0)
+        showFrame(frame);
 }

@@ -148,6 +148,11 @@ private:
     void speakingChanged(bool speaking);
     void updateMenu();
     void popUpMenu(const QPoint& globalPos);
+    // Frame's picture for a screen of `ratio`, its devicePixelRatio set; null when it does not decode.
+    QImage pictureOf(int frame, qreal ratio);
+    // Whether the character has its pictures at twice the size, reading them now if need be.
+    bool hasLargerPictures();
+    void ratioChanged();
 
     std::unique_ptr<Actor> m_actor;
     std::unique_ptr<CharacterWindow> m_window;
@@ -166,6 +171,9 @@ private:
     // When the frame on screen was put there (the clock's milliseconds).
     qint64 m_frameShownAt = -(qint64(1) << 40);
     FrameCache m_frames;
+    // The device pixel ratio the cached pictures were made for.
+    qreal m_frameRatio = 1;
+    bool m_triedLargerPictures = false;
     QPointer<Balloon> m_balloon;
 
     QPointer<Speaker> m_speaker;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPushButton>
 #include <QScreen>
@@ -30,6 +31,42 @@ constexpr int MaxTextWidth = 300;
 constexpr int HintShownMs = 10000;
 const QColor Fill(0xff, 0xfd, 0xf0);
 const QColor Edge(0x4f, 0x8f, 0x2e);
+constexpr int IconSide = 32;
+
+// The information icon, drawn at the device's resolution: a blue disc with a
+// white "i". The style's own icon comes as a 32-pixel picture, which a dense
+// screen would enlarge.
+QPixmap informationIcon(qreal ratio)
+{
+    QPixmap pixmap(QSize(qRound(IconSide * ratio), qRound(IconSide * ratio)));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, IconSide);
+    fill.setColorAt(0, QColor(0x5b, 0x9b, 0xf0));
+    fill.setColorAt(1, QColor(0x1f, 0x5f, 0xc2));
+    p.setBrush(fill);
+    p.setPen(QPen(QColor(0x17, 0x47, 0x9a), 1.5));
+    p.drawEllipse(QPointF(16, 16), 14.5, 14.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(16, 9), 2.4, 2.4);
+    QPainterPath stem;
+    stem.moveTo(12.5, 13.5);
+    stem.lineTo(17.5, 13.5);
+    stem.lineTo(17.5, 23);
+    stem.lineTo(19.5, 23);
+    stem.lineTo(19.5, 25.5);
+    stem.lineTo(12.5, 25.5);
+    stem.lineTo(12.5, 23);
+    stem.lineTo(14.5, 23);
+    stem.lineTo(14.5, 16);
+    stem.lineTo(12.5, 16);
+    stem.closeSubpath();
+    p.drawPath(stem);
+    return pixmap;
+}
 
 }
 
@@ -49,7 +86,8 @@ Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kin
     setModal(kind == Kind::Message);
 
     m_icon->setObjectName(QStringLiteral("icon"));
-    m_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    m_icon->setFixedSize(IconSide, IconSide);
+    m_icon->setPixmap(informationIcon(devicePixelRatioF()));
     m_title->setObjectName(QStringLiteral("title"));
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
@@ -194,6 +232,9 @@ void Balloon::paintEvent(QPaintEvent*)
 
 void Balloon::showEvent(QShowEvent* event)
 {
+    // Drawn for the screen the balloon opens on.
+    if (m_icon->pixmap().devicePixelRatio() != devicePixelRatioF())
+        m_icon->setPixmap(informationIcon(devicePixelRatioF()));
     QDialog::showEvent(event);
     if (m_closeTimer) {
         m_keyboardOwner = QApplication::activeWindow();

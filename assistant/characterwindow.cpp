@@ -1,10 +1,40 @@
 #include "characterwindow.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cmath>
+#include <vector>
+
+#if KLETOMIR_HAVE_XCB_SHAPE
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#endif
+
+namespace
+{
+
+// A region in device pixels brought to logical pixels, each rectangle grown to
+// whole logical pixels, for window systems that take a shape only in those.
+QRegion logicalRegion(const QRegion& device, qreal ratio)
+{
+    QRegion logical;
+    for (const QRect& r : device) {
+        const int left = int(std::floor(r.left() / ratio));
+        const int top = int(std::floor(r.top() / ratio));
+        const int right = int(std::ceil((r.right() + 1) / ratio));
+        const int bottom = int(std::ceil((r.bottom() + 1) / ratio));
+        logical += QRect(left, top, right - left, bottom - top);
+    }
+    return logical;
+}
+
+}
 
 CharacterWindow::CharacterWindow()
     : QWidget(nullptr,
@@ -24,8 +54,9 @@ void CharacterWindow::setFrame(const QImage& image, const QRegion& mask)
     m_image = image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (size() != m_image.size())
-        setFixedSize(m_image.size());
+    const QSize logical = (QSizeF(m_image.size()) / m_image.devicePixelRatio()).toSize();
+    if (size() != logical)
+        setFixedSize(logical);
     // Without a compositing window manager per-pixel alpha is not honoured;
     // the shape keeps the window to the silhouette either way.
     // An empty region would lift the mask altogether, so a wholly clear frame
@@ -38,11 +69,10 @@ void CharacterWindow::setFrame(const QImage& image, const QRegion& mask)
     // system is only asked again when it changes.
     if (!windowHandle())
         create();
-    const bool reshaped = shape != m_shape;
-    if (reshaped) {
-        m_shape = shape;
-        windowHandle()->setMask(shape);
-    }
+    const qreal ratio = m_image.devicePixelRatio();
+    const bool reshaped = shape != m_shape || ratio != m_shapeRatio;
+    if (reshaped)
+        applyShape(shape, ratio);
     // The new outline and the new picture reach the window system one right
     // after the other: were the picture painted at the next update instead,
     // the new outline would show the old picture for a moment.
@@ -50,6 +80,55 @@ void CharacterWindow::setFrame(const QImage& image, const QRegion& mask)
         repaint();
     else
         update();
+}
+
+void CharacterWindow::applyShape(const QRegion& shape, qreal ratio)
+{
+    m_shape = shape;
+    m_shapeRatio = ratio;
+    if (ratio == 1) {
+        if (m_nativeShape)
+            windowHandle()->setMask(QRegion());
+        m_nativeShape = false;
+        windowHandle()->setMask(shape);
+        return;
+    }
+#if KLETOMIR_HAVE_XCB_SHAPE
+    // Qt takes a window's shape in logical pixels and enlarges it, a staircase
+    // of ratio-sized steps; X11 takes it in device pixels, as the frame has it.
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+        : nullptr;
+    if (x11 && x11->connection()) {
+        if (!m_nativeShape)
+            windowHandle()->setMask(QRegion());
+        std::vector<xcb_rectangle_t> rects;
+        rects.reserve(std::size_t(shape.rectCount()));
+        for (const QRect& r : shape)
+            rects.push_back(
+                { qint16(r.x()), qint16(r.y()), quint16(std::max(0, r.width())), quint16(std::max(0, r.height())) });
+        xcb_shape_rectangles(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+            xcb_window_t(winId()), 0, 0, quint32(rects.size()), rects.data());
+        xcb_flush(x11->connection());
+        m_nativeShape = true;
+        return;
+    }
+#endif
+    windowHandle()->setMask(logicalRegion(shape, ratio));
+}
+
+bool CharacterWindow::event(QEvent* event)
+{
+    // Moved to another screen: a new ratio asks for other pictures.
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+        const qreal ratio = devicePixelRatioF();
+        if (m_knownRatio != 0 && ratio != m_knownRatio) {
+            m_knownRatio = ratio;
+            Q_EMIT devicePixelRatioChanged();
+        }
+        m_knownRatio = ratio;
+    }
+    return QWidget::event(event);
 }
 
 void CharacterWindow::paintEvent(QPaintEvent* event)

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <cmath>
 #include <iterator>
 
 namespace
@@ -44,6 +45,19 @@ QImage ImageList::Larger::at(int k, qreal ratio, bool white)
     if (image.size() != QSize(side, side))
         image = QImage();
     if (!image.isNull()) {
+        // A picture keeps its outermost logical pixel empty, as the 32 x 32 ones
+        // do: it is drawn from the grid line at the cell's corner, and the
+        // smoothed edge of a larger drawing would otherwise tint that line.
+        const int ring = int(std::ceil(scale));
+        // The reader may have set a ratio from the "@2x" name; the ring is cleared in pixels.
+        image.setDevicePixelRatio(1);
+        QPainter clear(&image);
+        clear.setCompositionMode(QPainter::CompositionMode_Clear);
+        clear.fillRect(QRect(0, 0, side, ring), Qt::transparent);
+        clear.fillRect(QRect(0, side - ring, side, ring), Qt::transparent);
+        clear.fillRect(QRect(0, 0, ring, side), Qt::transparent);
+        clear.fillRect(QRect(side - ring, 0, ring, side), Qt::transparent);
+        clear.end();
         image.setDevicePixelRatio(scale);
         if (white)
             image = onWhite(image);

@@ -1,6 +1,9 @@
 #include "criticalbox.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 
 namespace criticalbox
 {
@@ -11,6 +14,24 @@ Handler& handler()
 {
     static Handler current;
     return current;
+}
+
+// The error icon for a screen of `ratio`: the 32 px drawing at ratio 1, else the
+// 64 px one, made smaller where the screen is less dense than that.
+QPixmap errorIcon(qreal ratio)
+{
+    constexpr int Side = 32;
+    if (ratio <= 1)
+        return QPixmap(QStringLiteral(":/icons/error.png"));
+    QImage large(QStringLiteral(":/icons/error@2x.png"));
+    if (large.isNull())
+        return {};
+    large.setDevicePixelRatio(1);
+    const int side = qRound(Side * ratio);
+    if (large.width() != side)
+        large = large.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    large.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(large);
 }
 }
 
@@ -25,6 +46,13 @@ void show(QWidget* owner, const QString& caption, const QString& text)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    // The error icon from the game's own drawing, 32 px and twice that: the
+    // style's comes as one small picture that a dense screen would enlarge.
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        const QPixmap drawn = errorIcon(box.devicePixelRatioF());
+        if (!drawn.isNull())
+            icon->setPixmap(drawn);
+    }
     box.exec();
 }
 

@@ -185,8 +185,15 @@ private Q_SLOTS:
             pictures.Draw(canvas, 1, 1, k);
             const int side = device(32, ratio);
             const QRect cell(device(1, ratio), device(1, ratio), side, side);
-            QImage source(drawing.arg(k + 1));
+            QImage source = QImage(drawing.arg(k + 1)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            source.setDevicePixelRatio(1);
             QCOMPARE(source.size(), QSize(side, side));
+            // The outermost logical pixel stays empty, as in the 32 x 32 pictures.
+            const int ring = int(std::ceil(ratio));
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (x < ring || y < ring || x >= side - ring || y >= side - ring)
+                        source.setPixel(x, y, 0);
             source.setDevicePixelRatio(ratio);
             QImage expected(side, side, QImage::Format_RGB32);
             expected.setDevicePixelRatio(ratio);

@@ -1,0 +1,208 @@
+// The windows on a screen of device pixel ratio above 1 (the screen file of the
+// test gives the ratio): the board and strip at the device's resolution, the
+// frog from its larger frames with an outline at device pixels, and the icons
+// drawn for the screen rather than enlarged.
+#include "actorfile.h"
+#include "assistant.h"
+#include "balloon.h"
+#include "characterwindow.h"
+#include "criticalbox.h"
+#include "fakemenuhost.h"
+#include "frmOne.h"
+#include "imagecontrol.h"
+#include "tcolor.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+int device(int v, qreal ratio)
+{
+    return int(std::floor(v * ratio + 0.5));
+}
+
+// The share of the aligned 2 x 2 blocks of a region, among those not wholly
+// white, whose four pixels are one colour: 1 for a picture doubled pixel by pixel.
+double uniformBlockShare(const QImage& image, QRect region)
+{
+    int blocks = 0;
+    int uniform = 0;
+    for (int y = region.top(); y + 1 <= region.bottom(); y += 2) {
+        for (int x = region.left(); x + 1 <= region.right(); x += 2) {
+            const QRgb a = image.pixel(x, y);
+            const bool same
+                = a == image.pixel(x + 1, y) && a == image.pixel(x, y + 1) && a == image.pixel(x + 1, y + 1);
+            if (same && (a | 0xff000000) == 0xffffffff)
+                continue;
+            ++blocks;
+            uniform += same ? 1 : 0;
+        }
+    }
+    return blocks == 0 ? 1.0 : double(uniform) / blocks;
+}
+
+}
+
+class TestDenseWindows : public QObject
+{
+    Q_OBJECT
+
+    qreal m_ratio = 1;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+        QVERIFY2(m_ratio > 1, "the test screen is to have a device pixel ratio above 1");
+    }
+
+    // The board of "Поставь координаты" at the screen's ratio: the surface has
+    // the device's pixels, the lines and digits only the written colours, and
+    // the picture cells come from the larger drawings, not doubled pixels.
+    void boardAtTheDeviceResolution()
+    {
+        FakeMenuHost host;
+        host.currentLevel = 2;
+        TfOne window(host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Image()->repaint();
+        const Canvas& canvas = window.Image()->canvas();
+        QCOMPARE(canvas.devicePixelRatio(), m_ratio);
+        QCOMPARE(window.ImageR()->canvas().devicePixelRatio(), m_ratio);
+        const QImage& image = canvas.image();
+        const int side = frmOne::BoardCols * frmOne::CellWidth + 1;
+        QCOMPARE(image.size(), QSize(device(side, m_ratio), device(side, m_ratio)));
+
+        const QSet<QRgb> written { toQRgb(colors::clWhite), toQRgb(colors::clGray), toQRgb(colors::clBlack),
+            toQRgb(colors::clGreen), toQRgb(colors::clRed) };
+        int cells = 0;
+        for (int c = 0; c < frmOne::BoardCols; ++c) {
+            for (int r = 0; r < frmOne::BoardRows; ++r) {
+                const int x = c * frmOne::CellWidth;
+                const int y = r * frmOne::CellHeight;
+                // Where a picture stands its 32 x 32 logical pixels are its own.
+                const QRect inside(device(x + 1, m_ratio), device(y + 1, m_ratio),
+                    device(x + 33, m_ratio) - device(x + 1, m_ratio), device(y + 33, m_ratio) - device(y + 1, m_ratio));
+                if (frmOne::Board[c][r] > 0) {
+                    ++cells;
+                    const QRect picture(
+                        device(x, m_ratio), device(y, m_ratio), device(32, m_ratio), device(32, m_ratio));
+                    const double share = uniformBlockShare(image, picture);
+                    QVERIFY2(
+                        share < 0.9, qPrintable(QStringLiteral("cell %1,%2: %3 doubled").arg(c).arg(r).arg(share)));
+                    continue;
+                }
+                for (int dy = inside.top(); dy <= inside.bottom(); ++dy)
+                    for (int dx = inside.left(); dx <= inside.right(); ++dx)
+                        QVERIFY2(written.contains(image.pixel(dx, dy)),
+                            qPrintable(QStringLiteral("pixel %1,%2").arg(dx).arg(dy)));
+            }
+        }
+        QCOMPARE(cells, frmOne::PictureCount);
+        // The grid's lines: the device rows of each horizontal line hold the
+        // gray and white dot pattern and nothing else.
+        for (int r = 0; r <= frmOne::BoardRows; ++r) {
+            const int y = r * frmOne::CellHeight;
+            if (r == frmOne::BoardRows - 1)
+                continue; // the X axis, solid black
+            for (int dy = device(y, m_ratio); dy < device(y + 1, m_ratio); ++dy)
+                for (int dx = device(frmOne::CellWidth + 1, m_ratio); dx < image.width(); ++dx) {
+                    const QRgb p = image.pixel(dx, dy);
+                    QVERIFY2(p == toQRgb(colors::clGray) || p == toQRgb(colors::clWhite),
+                        qPrintable(QStringLiteral("line %1, pixel %2,%3 is %4").arg(r).arg(dx).arg(dy).arg(p, 0, 16)));
+                }
+        }
+    }
+
+    // The frog is drawn from its larger frames, and the window's outline is
+    // the frame's own at device pixels, finer than the logical pixels.
+    void frogAtTheDeviceResolution()
+    {
+        Assistant assistant;
+        QString error;
+        QVERIFY2(assistant.setActorLibrary(QStringLiteral(KLETOMIR_RANA_AAL), &error), qPrintable(error));
+        const Actor& actor = *assistant.actor();
+        QCOMPARE(actor.frames2x.size(), actor.frames.size());
+        assistant.setFastShowHide(true);
+        assistant.moveStage(100, 100);
+        assistant.setVisible(true);
+        CharacterWindow* window = assistant.characterWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(actor.width, actor.height));
+        const QImage& frame = window->frame();
+        QCOMPARE(frame.devicePixelRatio(), m_ratio);
+        QCOMPARE(frame.size(), QSize(qRound(actor.width * m_ratio), qRound(actor.height * m_ratio)));
+
+        const int shown = actor.animations[actor.idleAnimation].steps.first().frame;
+        QImage large = actorfile::decodeFrame(actor.frames2x[shown], 2 * actor.width, 2 * actor.height);
+        if (large.size() != frame.size())
+            large = large.scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        large.setDevicePixelRatio(m_ratio);
+        QCOMPARE(frame.convertToFormat(QImage::Format_ARGB32), large.convertToFormat(QImage::Format_ARGB32));
+        const QRegion expected(QBitmap::fromImage(large.createAlphaMask()));
+        QCOMPARE(window->shape(), expected);
+        // Not the logical outline enlarged: that one has steps of whole logical pixels.
+        const QImage small = actorfile::decodeFrame(actor.frames[shown], actor.width, actor.height);
+        const QRegion enlarged
+            = QTransform::fromScale(m_ratio, m_ratio).map(QRegion(QBitmap::fromImage(small.createAlphaMask())));
+        QVERIFY(window->shape() != enlarged);
+        assistant.setVisible(false);
+    }
+
+    // The balloon's icon is drawn for the screen: a picture of the device's pixels.
+    void balloonIconForTheScreen()
+    {
+        Assistant assistant;
+        QVERIFY(assistant.setActorLibrary(QStringLiteral(KLETOMIR_RANA_AAL)));
+        assistant.setFastShowHide(true);
+        assistant.setVisible(true);
+        QPixmap icon;
+        auto connection = connect(&assistant, &Assistant::balloonOpened, this, [&icon](Balloon* balloon) {
+            icon = balloon->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
+            QTest::mouseClick(balloon->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+        assistant.MessageDlg(QStringLiteral("Молодец!"));
+        disconnect(connection);
+        QCOMPARE(icon.devicePixelRatio(), m_ratio);
+        QCOMPARE(icon.size(), QSize(qRound(32 * m_ratio), qRound(32 * m_ratio)));
+        assistant.setVisible(false);
+    }
+
+    // The error box keeps its kind and gets the game's error icon at the device's pixels.
+    void errorBoxIconForTheScreen()
+    {
+        QWidget owner;
+        owner.show();
+        QPixmap icon;
+        QMessageBox::Icon kind = QMessageBox::NoIcon;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            kind = box->icon();
+            icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))->pixmap();
+            box->button(QMessageBox::Ok)->click();
+        });
+        criticalbox::show(
+            &owner, QStringLiteral("Ошибка"), QStringLiteral("Заполни все поля целыми числами - координатами."));
+        QCOMPARE(kind, QMessageBox::Critical);
+        QVERIFY2(icon.devicePixelRatio() >= m_ratio,
+            qPrintable(QStringLiteral("%1 px at %2").arg(icon.width()).arg(icon.devicePixelRatio())));
+        QVERIFY(icon.width() >= qRound(32 * m_ratio));
+    }
+};
+
+QTEST_MAIN(TestDenseWindows)
+#include "tst_densewindows.moc"
