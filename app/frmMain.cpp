@@ -2,6 +2,7 @@
 #include "ui_frmMain.h"
 
 #include "bitmapfile.h"
+#include "densebackground.h"
 #include "errorbox.h"
 #include "frmConfig.h"
 #include "frmOne.h"
@@ -136,8 +137,7 @@ void TfMain::FormCreate()
         setWindowOpacity(AlphaBlendValue / 255.0);
         m_translucent = true;
 
-        if (!m_background.isNull())
-            ui->ImageBG->setPixmap(QPixmap::fromImage(m_background));
+        showBackground();
         applyColourKey();
 
         // The character comes from beside the executable.
@@ -148,6 +148,14 @@ void TfMain::FormCreate()
     } catch (const CreateFailure& failure) {
         errorbox::showFailure(nullptr, failure.message);
     }
+}
+
+// The background at the device's resolution, smoothly scaled on a dense screen.
+void TfMain::showBackground()
+{
+    m_backgroundRatio = devicePixelRatioF();
+    if (!m_background.isNull())
+        ui->ImageBG->setPixmap(QPixmap::fromImage(densebackground::forRatio(m_background, m_backgroundRatio)));
 }
 
 // Exactly-white pixels of the background are neither drawn nor hit: the
@@ -239,6 +247,9 @@ void TfMain::mouseReleaseEvent(QMouseEvent* event)
 void TfMain::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    // Moved onto a screen of another ratio: the background is drawn for it.
+    if (!m_background.isNull() && devicePixelRatioF() != m_backgroundRatio)
+        showBackground();
     FormMoved();
 }
 

@@ -91,9 +91,12 @@ private:
     void dragTo(const QPoint& globalPos);
     void FormMoved();
     void applyColourKey();
+    void showBackground();
 
     std::unique_ptr<Ui::TfMain> ui;
     QImage m_background;
+    // The device pixel ratio the background is shown at.
+    qreal m_backgroundRatio = 1;
     bool m_translucent = false;
     int m_dragsStarted = 0;
     // The button of the drag going on, and the window point that it holds.
