@@ -18,7 +18,8 @@ QImage sample()
     image.fill(White);
     for (int y = 8; y < 22; ++y)
         for (int x = 10; x < 30; ++x)
-            image.setPixel(x, y, (y > 11 && y < 18 && x > 14 && x < 25 && x % 2 == 0) ? qRgb(200, 0, 0) : qRgb(0, 0, 200));
+            image.setPixel(
+                x, y, (y > 11 && y < 18 && x > 14 && x < 25 && x % 2 == 0) ? qRgb(200, 0, 0) : qRgb(0, 0, 200));
     return image;
 }
 
