@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -319,6 +320,60 @@ private Q_SLOTS:
         QCOMPARE(menu->dragsStarted(), 1);
         QTest::mouseRelease(bgLabel, Qt::MiddleButton, {}, bgLabel->mapFromGlobal(start + QPoint(20, 10)));
         QCOMPARE(menu->pos(), before + QPoint(20, 10));
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+        QTest::newRow("Space, as before") << int(Qt::Key_Space);
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        menu->show();
+        QApplication::setActiveWindow(menu.get());
+        QVERIFY(QTest::qWaitForWindowActive(menu.get()));
+        menu->btnConfig()->setFocus(Qt::TabFocusReason);
+        QSignalSpy config(menu->btnConfig(), &QPushButton::clicked);
+        QSignalSpy other(menu->btnTwo(), &QPushButton::clicked);
+        QTest::keyClick(menu->btnConfig(), Qt::Key(key));
+        QCOMPARE(config.count(), 1);
+        QCOMPARE(other.count(), 0);
+    }
+
+    // The focused button carries a thick orange frame; the others do not.
+    void focusMarkIsClearlyVisible()
+    {
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        menu->show();
+        QApplication::setActiveWindow(menu.get());
+        QVERIFY(QTest::qWaitForWindowActive(menu.get()));
+        const QColor mark(255, 128, 0);
+        auto marked = [&](QPushButton* button) {
+            const QImage drawn = button->grab().toImage();
+            const int h = drawn.height(), w = drawn.width();
+            // Three pixels wide on each side, two pixels inside the edge.
+            for (int depth = 2; depth < 5; ++depth) {
+                for (const QPoint& at : { QPoint(depth, h / 2), QPoint(w - 1 - depth, h / 2), QPoint(w / 2, depth),
+                         QPoint(w / 2, h - 1 - depth) }) {
+                    if (QColor(drawn.pixel(at)) != mark)
+                        return false;
+                }
+            }
+            return true;
+        };
+        for (QPushButton* focused : { menu->btnOne(), menu->btnTwo(), menu->btnConfig(), menu->btnExit() }) {
+            focused->setFocus(Qt::TabFocusReason);
+            QVERIFY(focused->hasFocus());
+            for (QPushButton* button : { menu->btnOne(), menu->btnTwo(), menu->btnConfig(), menu->btnExit() })
+                QCOMPARE(marked(button), button == focused);
+        }
     }
 
     // The game's own icon, at every size a desktop asks for, on every window.
