@@ -368,6 +368,37 @@ private Q_SLOTS:
         QCOMPARE(Level, level);
     }
 
+    // The whole 113 x 17 row of a level chooses it, not only its circle and caption.
+    void wholeRowChooses_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QPoint>("at"); // in the dialog's client area
+        QTest::newRow("hard at x 92, right of the caption") << 3 << QPoint(92, 80);
+        QTest::newRow("hard at x 115, near the right end") << 3 << QPoint(115, 80);
+        QTest::newRow("hard, bottom-right corner of the row") << 3 << QPoint(120, 88);
+        QTest::newRow("normal, right end of the row") << 2 << QPoint(120, 40);
+        QTest::newRow("easy from hard, right end of the row") << 1 << QPoint(118, 16);
+    }
+
+    void wholeRowChooses()
+    {
+        QFETCH(int, level);
+        QFETCH(QPoint, at);
+        int Level = 1;
+        TfConfig dialog(&Level);
+        if (level == 1)
+            reach(dialog, 3);
+        QRadioButton* row = buttonOf(dialog, level);
+        QCOMPARE(row->geometry().size(), QSize(113, 17));
+        QVERIFY(row->geometry().contains(at));
+        const ModalRun run = runModal(dialog, [&] {
+            QVERIFY(activate(&dialog));
+            QTest::mouseClick(row, Qt::LeftButton, {}, row->mapFrom(&dialog, at));
+        });
+        QCOMPARE(Level, level);
+        QVERIFY(!run.stayedOpen);
+    }
+
     void closeButtonKeepsEverything_data()
     {
         QTest::addColumn<int>("start");
