@@ -79,6 +79,7 @@ private Q_SLOTS:
     void lineEndPointUndrawn_data();
     void lineEndPointUndrawn();
     void dottedGapsInBrushColor();
+    void dottedPatternRunsOnAlongJoinedLines();
     void textBoxFilledWithBrush();
     void clippingIsSilent();
     void imageListDrawsWithTransparency();
@@ -204,6 +205,30 @@ void TestBoardDrawing::dottedGapsInBrushColor()
     QCOMPARE(c.pixel(9, 3), kYellow);
     QCOMPARE(c.pixel(9, 4), kRed);
     QCOMPARE(c.pixel(5, 6), kYellow);
+}
+
+// Lines drawn one after another from where the last ended carry the dot pattern
+// on; only a MoveTo starts it again.
+void TestBoardDrawing::dottedPatternRunsOnAlongJoinedLines()
+{
+    Canvas c = blueCanvas(QSize(10, 10));
+    c.Pen.Color = colors::clRed;
+    c.Pen.Style = PenStyle::Dot;
+    c.Brush.Color = 0x00FFFF;
+    c.MoveTo(0, 0);
+    c.LineTo(3, 0); // dots at x = 0 and 2, a gap at 1
+    c.LineTo(3, 4); // goes on from its fourth step: a gap first
+    QCOMPARE(c.pixel(2, 0), kRed);
+    QCOMPARE(c.pixel(3, 0), kYellow);
+    QCOMPARE(c.pixel(3, 1), kRed);
+    QCOMPARE(c.pixel(3, 2), kYellow);
+    c.LineTo(7, 4); // after 3 + 4 steps: a gap first again
+    QCOMPARE(c.pixel(3, 4), kYellow);
+    QCOMPARE(c.pixel(4, 4), kRed);
+    c.MoveTo(8, 0);
+    c.LineTo(8, 3);
+    QCOMPARE(c.pixel(8, 0), kRed);
+    QCOMPARE(c.pixel(8, 1), kYellow);
 }
 
 void TestBoardDrawing::textBoxFilledWithBrush()

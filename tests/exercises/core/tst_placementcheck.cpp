@@ -56,6 +56,7 @@ private Q_SLOTS:
     void textThatIsNoNumberStopsSilently();
     void checkLeavesTheBoardAlone();
     void mistakesAreThePicturesOnWrongCells();
+    void pairsOneBeyondTheTableAreWrong();
 };
 
 void TestPlacementCheck::verdicts_data()
@@ -166,3 +167,29 @@ void TestPlacementCheck::mistakesAreThePicturesOnWrongCells()
 
 QTEST_GUILESS_MAIN(TestPlacementCheck)
 #include "tst_placementcheck.moc"
+
+// X or Y equal to the table's side (256) lies one beyond it. The memory right after
+// the table holds the row's own picture number, so a check that let 256 in would
+// read it there and call the row right.
+void TestPlacementCheck::pairsOneBeyondTheTableAreWrong()
+{
+    struct BoardWithTail {
+        BoardState s;
+        std::array<qint32, 256> tail;
+    };
+    static_assert(sizeof(BoardWithTail) == sizeof(BoardState) + sizeof(std::array<qint32, 256>));
+    auto board = std::make_unique<BoardWithTail>();
+    board->s.applyLevel(1);
+    board->s.clearBoard();
+    placeAll(board->s);
+    board->tail.fill(1); // Board[256][y], for row 0 (picture 1)
+    board->s.Board[5][0] = 2; // Board[4][256] runs on into Board[5][0], for row 1 (picture 2)
+    FakePlacementTable table = easyTable();
+    table.setCellText(0, 0, u"256"_qs);
+    table.setCellText(1, 0, u"3"_qs);
+    table.setCellText(0, 1, u"4"_qs);
+    table.setCellText(1, 1, u"256"_qs);
+    const PlacementCheckResult result = checkPlacement(board->s, table);
+    QCOMPARE(table.verdicts(), u"RRGGG"_qs);
+    QCOMPARE(result.errors, 2);
+}
