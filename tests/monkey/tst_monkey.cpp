@@ -17,9 +17,12 @@
 #include "frmMain.h"
 #include "frmOne.h"
 #include "frmTwo.h"
+#include "geometry.h"
 #include "imagecontrol.h"
 #include "randomsource.h"
 #include "startup.h"
+#include "tcolor.h"
+#include "wholenumber.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -236,6 +239,8 @@ public:
         std::fprintf(stderr, "monkey: seed %u, %d actions in %lld ms, the game started %d times\n", m_seed, m_done, ms,
             m_starts);
         std::fprintf(stderr, "monkey: %lld pictures on the boards checked against Board\n", m_picturesChecked);
+        std::fprintf(stderr, "monkey: %lld table rows judged after «Проверка», %lld of them right\n", m_rowsJudged,
+            m_rowsJudgedRight);
         for (const auto& [name, count] : m_counts)
             std::fprintf(stderr, "monkey:   %-28s %d\n", qPrintable(name), count);
     }
@@ -364,6 +369,10 @@ private:
             return fail(u"an exercise window exists, hidden"_qs);
         if (fMain->isVisible() == open)
             return fail(open ? u"the menu is shown beside an exercise"_qs : u"neither menu nor exercise is shown"_qs);
+        // Every «Проверка» of an open exercise is judged by the oracle once the check is done.
+        if (open)
+            connect(exercises.first()->btnCheckErrors(), &QAbstractButton::clicked, this, &Monkey::judgeCheck,
+                Qt::UniqueConnection);
         if (auto* one = qobject_cast<TfOne*>(open ? exercises.first() : nullptr)) {
             if (one->GridInput()->isEditing())
                 count("(seen: a cell editor open)");
@@ -434,6 +443,140 @@ private:
         }
     }
 
+    // The oracle of «Проверка». It knows the task from Board and the table and works out
+    // each row's verdict by the rules, apart from the game's own check:
+    // - entry (Board by column and row from the top): picture k stands at (c, r); its
+    //   row is right when X = c and Y = BoardRows - 1 - r. Text that is no whole
+    //   number in X, or in Y once X is right, makes the row red, every later row
+    //   white, and the check stops there;
+    // - placement (Board by X and Y): the row of picture k is right when its X and Y
+    //   lie on the table and Board[X][Y] = k; at text that is no whole number the
+    //   check stops, and that row and the later ones keep the colours they had.
+    // Called after the window's own handler (connected before ours) has run, with the
+    // result box answered: while that box was open nothing else touched the window.
+    void judgeCheck()
+    {
+        auto* button = qobject_cast<QAbstractButton*>(sender());
+        if (!m_failure.isEmpty() || !button)
+            return;
+        count("«Проверка» judged");
+        if (auto* one = qobject_cast<TfOne*>(button->window()))
+            return judgeEntry(frmOne::boardState, one->GridInput());
+        if (auto* two = qobject_cast<TfTwo*>(button->window()))
+            return judgePlacement(frmTwo::boardState, two->GridInput());
+    }
+
+    // A child who knows the task, or makes one of its usual mistakes, answers one row:
+    // the right pair, Y counted from the top, or X and Y swapped. In the entry window
+    // the pair is written into the row (as a commit of the cell editor leaves it); in
+    // the placement window the row's picture is chosen with its digit key and put on
+    // the cell the pair names.
+    void answerKnowingly(QWidget* exercise)
+    {
+        const int mode = pick(3);
+        count(mode == 0 ? "answer right" : mode == 1 ? "answer with Y from the top" : "answer with X and Y swapped");
+        if (auto* one = qobject_cast<TfOne*>(exercise)) {
+            const BoardState& s = frmOne::boardState;
+            const int k = 1 + pick(s.PictureCount);
+            for (int a = 0; a <= s.BoardCols; ++a) {
+                for (int b = 0; b <= s.BoardRows; ++b) {
+                    if (s.Board[a][b] != k)
+                        continue;
+                    const int x = a, y = s.BoardRows - 1 - b;
+                    const QPoint pair = mode == 0 ? QPoint(x, y) : mode == 1 ? QPoint(x, b) : QPoint(y, x);
+                    remember(u"answer row %1 with (%2, %3)"_qs.arg(k).arg(pair.x()).arg(pair.y()));
+                    one->GridInput()->setCellText(0, k - 1, QString::number(pair.x()));
+                    one->GridInput()->setCellText(1, k - 1, QString::number(pair.y()));
+                    return;
+                }
+            }
+            return;
+        }
+        auto* two = qobject_cast<TfTwo*>(exercise);
+        if (!two)
+            return;
+        const BoardState& s = frmTwo::boardState;
+        const int k = 1 + pick(s.PictureCount);
+        const std::optional<qint32> x = parseWholeNumber(two->GridInput()->CellText(0, k - 1));
+        const std::optional<qint32> y = parseWholeNumber(two->GridInput()->CellText(1, k - 1));
+        if (!x || !y)
+            return;
+        const Coords pair = mode == 0 ? Coords { *x, *y }
+            : mode == 1               ? Coords { *x, s.BoardRows - 1 - *y }
+                                      : Coords { *y, *x };
+        const Cell cell = geometry::cellOfCoords(s, pair);
+        if (!geometry::isPlayable(s, cell))
+            return;
+        remember(u"put picture %1 on (%2, %3)"_qs.arg(k).arg(pair.X).arg(pair.Y));
+        if (k <= 9)
+            keyClick(two->windowHandle(), Qt::Key(Qt::Key_0 + k), QString::number(k), Qt::NoModifier);
+        else
+            return;
+        ImageControl* image = two->Image();
+        if (two->isVisible() && image->isVisible())
+            click(two, Qt::LeftButton, Qt::NoModifier, image->mapTo(two, geometry::cellBounds(s, cell).center()));
+    }
+
+    void judgeEntry(const BoardState& s, CoordTable* table)
+    {
+        const int side = int(s.Board.size());
+        bool stopped = false;
+        for (int k = 1; k <= s.PictureCount; ++k) {
+            const int row = k - 1;
+            quint32 want = colors::clRed;
+            if (stopped) {
+                want = colors::clWhite;
+            } else {
+                int c = -1, r = -1;
+                for (int a = 0; a <= qMin(s.BoardCols, side - 1); ++a)
+                    for (int b = 0; b <= qMin(s.BoardRows, side - 1); ++b)
+                        if (s.Board[a][b] == k)
+                            c = a, r = b;
+                const std::optional<qint32> x = parseWholeNumber(table->CellText(0, row));
+                const std::optional<qint32> y = parseWholeNumber(table->CellText(1, row));
+                if (c < 0) {
+                    // Not on the board: the game leaves such a row as it was.
+                    continue;
+                } else if (!x || (*x == c && !y)) {
+                    stopped = true;
+                } else if (*x == c && *y == s.BoardRows - 1 - r) {
+                    want = colors::clGreen;
+                }
+            }
+            judgeRow(u"Поставь координаты"_qs, table, row, want);
+        }
+    }
+
+    void judgePlacement(const BoardState& s, CoordTable* table)
+    {
+        const int side = int(s.Board.size());
+        for (int k = 1; k <= s.PictureCount; ++k) {
+            const int row = k - 1;
+            const std::optional<qint32> x = parseWholeNumber(table->CellText(0, row));
+            const std::optional<qint32> y = parseWholeNumber(table->CellText(1, row));
+            if (!x || !y)
+                return;
+            const bool right = *x >= 0 && *x < side && *y >= 0 && *y < side && s.Board[*x][*y] == k;
+            judgeRow(u"Расставь картинки"_qs, table, row, right ? colors::clGreen : colors::clRed);
+        }
+    }
+
+    void judgeRow(const QString& window, CoordTable* table, int row, quint32 want)
+    {
+        ++m_rowsJudged;
+        for (int column = 0; column < 2; ++column) {
+            const quint32 got = table->CellColor(column, row);
+            if (got != want)
+                return fail(u"%1: after «Проверка» row %2 (\"%3\", \"%4\") is %5, the rules say %6"_qs.arg(window)
+                                .arg(row + 1)
+                                .arg(table->CellText(0, row), table->CellText(1, row))
+                                .arg(got, 6, 16, QLatin1Char('0'))
+                                .arg(want, 6, 16, QLatin1Char('0')));
+        }
+        if (want == colors::clGreen)
+            ++m_rowsJudgedRight;
+    }
+
     void tick()
     {
         if (!m_failure.isEmpty())
@@ -480,6 +623,14 @@ private:
             count("close the exercise");
             remember(u"close the exercise"_qs);
             exercise->close();
+            return;
+        }
+        if (roll < 6 && exercise) {
+            answerKnowingly(exercise);
+            if (chance(60) && exercise->isVisible()) {
+                remember(u"check at once"_qs);
+                clickButton(qobject_cast<ExerciseWindow*>(exercise)->btnCheckErrors());
+            }
             return;
         }
         if (roll < 35) {
@@ -895,6 +1046,8 @@ private:
     bool m_starting = false;
     int m_startupBoxes = 0;
     qint64 m_picturesChecked = 0;
+    qint64 m_rowsJudged = 0;
+    qint64 m_rowsJudgedRight = 0;
     std::mt19937 m_engine;
     SeededTasks m_tasks;
     SeededTasks m_placementTasks;
