@@ -188,7 +188,7 @@ void TfMain::FormCreate()
         QString failure;
         if (!Assistant.setActorLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/rana.aal"), &failure))
             throw CreateFailure { failure };
-        Assistant.setVisible(true);
+        m_characterWaits = true;
     } catch (const CreateFailure& failure) {
         errorbox::showFailure(nullptr, failure.message);
     }
@@ -217,6 +217,15 @@ void TfMain::applyColourKey()
     for (QPushButton* button : { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit })
         shape += button->geometry();
     setMask(shape);
+}
+
+void TfMain::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && m_characterWaits) {
+        m_characterWaits = false;
+        Assistant.setVisible(true);
+    }
 }
 
 void TfMain::centreOnScreen()

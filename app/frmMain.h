@@ -71,6 +71,11 @@ public:
     // Centres the window on its screen; used only for the first display.
     void centreOnScreen();
 
+    // Shows or hides the menu. The character read at creation appears right
+    // after the menu's first showing, so that the window manager places the
+    // menu first and the character is already at its place when it appears.
+    void setVisible(bool visible) override;
+
 public Q_SLOTS:
     void btnOneClick();
     void btnTwoClick();
@@ -98,6 +103,8 @@ private:
     // The device pixel ratio the background is shown at.
     qreal m_backgroundRatio = 1;
     bool m_translucent = false;
+    // The character was read and waits for the menu's first showing.
+    bool m_characterWaits = false;
     int m_dragsStarted = 0;
     // The button of the drag going on, and the window point that it holds.
     Qt::MouseButton m_dragButton = Qt::NoButton;

@@ -36,10 +36,15 @@ QRegion logicalRegion(const QRegion& device, qreal ratio)
 
 }
 
+// The window manager is left out on X11: a managing window manager puts the
+// window into a frame of its own and copies each new shape to that frame only
+// when told of it, so for a moment the frame's old outline shows black round
+// the new picture. Stacked by the window system, the window stays above the
+// managed ones.
 CharacterWindow::CharacterWindow()
     : QWidget(nullptr,
         Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-            | Qt::NoDropShadowWindowHint)
+            | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -70,16 +75,30 @@ void CharacterWindow::setFrame(const QImage& image, const QRegion& mask)
     if (!windowHandle())
         create();
     const qreal ratio = m_image.devicePixelRatio();
-    const bool reshaped = shape != m_shape || ratio != m_shapeRatio;
-    if (reshaped)
-        applyShape(shape, ratio);
-    // The new outline and the new picture reach the window system one right
-    // after the other: were the picture painted at the next update instead,
-    // the new outline would show the old picture for a moment.
-    if (reshaped && isVisible())
-        repaint();
-    else
+    if (shape == m_shape && ratio == m_shapeRatio) {
         update();
+        return;
+    }
+    m_shape = shape;
+    m_shapeRatio = ratio;
+    m_shapeDue = true;
+    // A new outline goes out with the picture it belongs to: it is handed on
+    // while that picture is painted, after Qt has waited for the window
+    // system to take the previous one and before the new one is sent, so
+    // the window system gets both at once and never shows one without the
+    // other.
+    if (isVisible())
+        repaint();
+    // Not painted (hidden, or not on the screen yet): nothing shows meanwhile.
+    applyDueShape();
+}
+
+void CharacterWindow::applyDueShape()
+{
+    if (!m_shapeDue)
+        return;
+    m_shapeDue = false;
+    applyShape(m_shape, m_shapeRatio);
 }
 
 void CharacterWindow::applyShape(const QRegion& shape, qreal ratio)
@@ -109,7 +128,8 @@ void CharacterWindow::applyShape(const QRegion& shape, qreal ratio)
                 { qint16(r.x()), qint16(r.y()), quint16(std::max(0, r.width())), quint16(std::max(0, r.height())) });
         xcb_shape_rectangles(x11->connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
             xcb_window_t(winId()), 0, 0, quint32(rects.size()), rects.data());
-        xcb_flush(x11->connection());
+        // Not flushed here: it goes out with the picture painted now, or with
+        // whatever Qt sends next when nothing is painted.
         m_nativeShape = true;
         return;
     }
@@ -138,6 +158,7 @@ void CharacterWindow::paintEvent(QPaintEvent* event)
     if (!QRect(QPoint(0, 0), m_image.size()).contains(event->rect()))
         painter.fillRect(rect(), Qt::transparent);
     painter.drawImage(0, 0, m_image);
+    applyDueShape();
 }
 
 void CharacterWindow::mousePressEvent(QMouseEvent* event)

@@ -38,10 +38,13 @@ protected:
 
 private:
     void applyShape(const QRegion& shape, qreal ratio);
+    // Hands a new shape to the window system, once.
+    void applyDueShape();
 
     QImage m_image;
     QRegion m_shape;
     qreal m_shapeRatio = 1;
     qreal m_knownRatio = 0;
     bool m_nativeShape = false;
+    bool m_shapeDue = false;
 };

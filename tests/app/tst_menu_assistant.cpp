@@ -102,11 +102,23 @@ private Q_SLOTS:
         QCOMPARE(menu->Assistant.MsgDlg.Title, QStringLiteral("Dorize"));
         QCOMPARE(menu->Assistant.HintDlg.Title, QStringLiteral("Dorize"));
         QCOMPARE(menu->Assistant.ActorLibrary(), libraryPath());
-        QVERIFY(menu->Assistant.Visible());
-        // Shown at once, before the menu's first move.
-        QVERIFY(menu->Assistant.characterWindow()->isVisible());
         QCOMPARE(menu->Assistant.StageLeft(), 361);
         QCOMPARE(menu->Assistant.StageTop(), 136);
+        // Read at creation, it appears right after the menu, already where the
+        // menu's first move puts it: it never shows at (361, 136).
+        QVERIFY(!menu->Assistant.characterWindow()->isVisible());
+        menu->centreOnScreen();
+        menu->show();
+        QVERIFY(menu->Assistant.Visible());
+        CharacterWindow* character = menu->Assistant.characterWindow();
+        QVERIFY(character->isVisible());
+        QCOMPARE(character->pos(), QPoint(874, 618));
+        QVERIFY(!character->frame().isNull());
+        // Shown again later, the menu leaves the character as it is.
+        menu->Assistant.setVisible(false);
+        menu->hide();
+        menu->show();
+        QVERIFY(!character->isVisible());
     }
 
     void characterStandsAtTheBottomRight()

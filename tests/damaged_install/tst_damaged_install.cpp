@@ -465,11 +465,12 @@ private Q_SLOTS:
 
         const QString expected = rowMessage(target, kind, damaged);
         QCOMPARE(m_boxes, expected.isEmpty() ? QStringList() : QStringList { expected });
-        QCOMPARE(menu->Assistant.Visible(), expected.isEmpty());
         QCOMPARE(menu->Level, 1);
 
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        // The character appears with the menu, when its library was read.
+        QCOMPARE(menu->Assistant.Visible(), expected.isEmpty());
         QTest::mouseClick(menu->btnOne(), Qt::LeftButton);
         QVERIFY(fOne);
         QVERIFY(fOne->isVisible());

@@ -7,12 +7,17 @@
 //                              (memory tests let the frog play meanwhile).
 //   KLETOMIR_ERRORBOX_LOG=FILE every error box is appended to FILE as
 //                              "<caption>: <text>" instead of waiting for OK.
+//   KLETOMIR_PLAY=K,K,...      1 s after the menu is shown the frog plays an
+//                              animation of each kind, one after the other
+//                              (tests of what the screen shows while it moves).
 #include "errorbox.h"
 #include "firstpaint.h"
+#include "frmMain.h"
 #include "platformchoice.h"
 #include "startup.h"
 
 #include <QFile>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -32,6 +37,13 @@ int main(int argc, char* argv[])
     hooks.beforeShow = [](QWidget* menu) {
         if (!qEnvironmentVariableIsEmpty("KLETOMIR_FIRST_PAINT"))
             watchFirstPaint(menu, qEnvironmentVariableIntValue("KLETOMIR_RUN_MS"));
+        const QStringList kinds = qEnvironmentVariable("KLETOMIR_PLAY").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!kinds.isEmpty()) {
+            QTimer::singleShot(1000, menu, [kinds] {
+                for (const QString& kind : kinds)
+                    fMain->Assistant.Play(kind.toInt());
+            });
+        }
     };
     return runGame(argc, argv, hooks);
 }
