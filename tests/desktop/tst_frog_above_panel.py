@@ -51,7 +51,8 @@ def test():
                 if win == menu:
                     continue
                 x, y, w, h = d.geometry(win)
-                if w < 300 and h < 300 and x >= 0 and y >= 0:
+                # The frog's window, not a window manager's helper or a 1 x 1 leader.
+                if 100 <= w < 300 and 100 <= h < 300 and x >= 0 and y >= 0:
                     return (x, y)
             return None
 
