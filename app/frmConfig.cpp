@@ -3,6 +3,7 @@
 
 #include "tcolor.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -29,6 +30,20 @@ QPoint centredOver(const QRect& over, const QSize& dialog)
     return QPoint(qMax(left, 0), qMax(top, 0));
 }
 
+int dialogClientWidth(int writtenWidth, int captionTextWidth)
+{
+    return qMax(writtenWidth, captionTextWidth + CaptionButtonsRoom);
+}
+
+QFont captionFont()
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(10);
+    font.setBold(true);
+    return font;
+}
+
 TfConfig::TfConfig(int* level, QWidget* centreOn)
     : QDialog(nullptr, dialogFrame)
     , ui(std::make_unique<Ui::TfConfig>())
@@ -36,7 +51,9 @@ TfConfig::TfConfig(int* level, QWidget* centreOn)
     , m_centreOn(centreOn)
 {
     ui->setupUi(this);
-    setFixedSize(127, 101);
+    // The radio buttons keep their written places; only the width grows, so that the
+    // window manager can show the whole caption.
+    setFixedSize(dialogClientWidth(127, QFontMetrics(captionFont()).horizontalAdvance(windowTitle())), 101);
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -17,6 +18,19 @@ class QRadioButton;
 // outer rectangle is `over`: half the size difference, the remainder dropped,
 // neither coordinate below 0.
 QPoint centredOver(const QRect& over, const QSize& dialog);
+
+// The dialog's client width for a caption whose text is captionTextWidth wide in a
+// window title's font: the written width, or wider where the caption needs it.
+// The room beside the text is what the caption's icon and buttons take under
+// openbox and KDE's Breeze (an icon and three buttons, or two buttons with the
+// title kept centred): with the written 127 pixels openbox shows «С…» and
+// Breeze no title at all.
+int dialogClientWidth(int writtenWidth, int captionTextWidth);
+constexpr int CaptionButtonsRoom = 120;
+
+// The font the caption's width is measured in: the desktop's sans-serif face, bold,
+// at 10 points, as the window managers tried draw their titles (8 to 11 points).
+QFont captionFont();
 
 // The difficulty dialog: three radio buttons, one per level. Checking one
 // writes its level and closes the dialog at once. One object serves the whole

@@ -162,9 +162,12 @@ private Q_SLOTS:
         QCOMPARE(d.checkedButton(), d.rdEasy());
 
         QCOMPARE(d.windowTitle(), u"Сложность"_qs);
-        QCOMPARE(d.size(), QSize(127, 101));
-        QCOMPARE(d.minimumSize(), QSize(127, 101));
-        QCOMPARE(d.maximumSize(), QSize(127, 101));
+        // As wide as the caption needs, never narrower than written; as high as written.
+        const QSize size(dialogClientWidth(127, QFontMetrics(captionFont()).horizontalAdvance(d.windowTitle())), 101);
+        QVERIFY2(size.width() > 127, "the caption fits in the written width: the widening is not exercised");
+        QCOMPARE(d.size(), size);
+        QCOMPARE(d.minimumSize(), size);
+        QCOMPARE(d.maximumSize(), size);
         QCOMPARE(d.windowType(), Qt::Dialog);
         QVERIFY(d.windowFlags() & Qt::WindowTitleHint);
         QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
@@ -203,6 +206,25 @@ private Q_SLOTS:
         }
         QCOMPARE(shot.pixelColor(2, 98), face);
         QCOMPARE(shot.pixelColor(124, 30), face);
+        QCOMPARE(shot.pixelColor(d.width() - 3, 30), face);
+    }
+
+    void clientWidth_data()
+    {
+        QTest::addColumn<int>("textWidth");
+        QTest::addColumn<int>("width");
+        QTest::newRow("no caption keeps the written width") << 0 << 127;
+        QTest::newRow("a short caption keeps it") << 7 << 127;
+        QTest::newRow("the last text width that fits") << 127 - CaptionButtonsRoom << 127;
+        QTest::newRow("one pixel more widens by one") << 128 - CaptionButtonsRoom << 128;
+        QTest::newRow("a long caption") << 100 << 100 + CaptionButtonsRoom;
+    }
+
+    void clientWidth()
+    {
+        QFETCH(int, textWidth);
+        QFETCH(int, width);
+        QCOMPARE(dialogClientWidth(127, textWidth), width);
     }
 
     void menuButtonShowsItModally()
@@ -472,7 +494,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QPoint>("menuAt");
         QTest::addColumn<QPoint>("place");
-        QTest::newRow("centred over the menu") << QPoint(312, 234) << QPoint(448, 333);
+        // x -1: centred over the menu for the dialog's width.
+        QTest::newRow("centred over the menu") << QPoint(312, 234) << QPoint(-1, 333);
         QTest::newRow("menu off the top-left clamps to 0") << QPoint(-200, -150) << QPoint(0, 0);
         QTest::newRow("menu off the left edge") << QPoint(-150, 10) << QPoint(0, 109);
     }
@@ -489,6 +512,8 @@ private Q_SLOTS:
 
         QPoint seen;
         runModal(*app.dialog, [&] { seen = app.dialog->frameGeometry().topLeft(); });
+        if (place.x() < 0)
+            place.setX(menuAt.x() + (399 - app.dialog->width()) / 2);
         QCOMPARE(seen, place);
     }
 
@@ -512,7 +537,7 @@ private Q_SLOTS:
             d.move(600, 50);
             d.windowHandle()->close();
         });
-        QCOMPARE(seen, QPoint(448, 333));
+        QCOMPARE(seen, QPoint(312 + (399 - d.width()) / 2, 333));
 
         app.menu->move(500, 400);
         runModal(d, [&] { seen = d.pos(); });
