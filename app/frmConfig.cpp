@@ -35,13 +35,11 @@ int dialogClientWidth(int writtenWidth, int captionTextWidth)
     return qMax(writtenWidth, captionTextWidth + CaptionButtonsRoom);
 }
 
-QFont captionFont()
+QRect outerRect(const QWidget& window)
 {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(10);
-    font.setBold(true);
-    return font;
+    // A frame not yet known right can come out smaller than the window itself.
+    const QRect frame = window.frameGeometry();
+    return frame.contains(window.geometry()) ? frame : window.geometry();
 }
 
 TfConfig::TfConfig(int* level, QWidget* centreOn)
@@ -51,9 +49,6 @@ TfConfig::TfConfig(int* level, QWidget* centreOn)
     , m_centreOn(centreOn)
 {
     ui->setupUi(this);
-    // The radio buttons keep their written places; only the width grows, so that the
-    // window manager can show the whole caption.
-    setFixedSize(dialogClientWidth(127, QFontMetrics(captionFont()).horizontalAdvance(windowTitle())), 101);
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
@@ -63,6 +58,11 @@ TfConfig::TfConfig(int* level, QWidget* centreOn)
     dialogFont.setPixelSize(16);
     dialogFont.setBold(true);
     setFont(dialogFont);
+    // The radio buttons keep their written places; only the width grows, so that the
+    // window manager can show the whole caption. The caption is measured in the
+    // dialog's own font, larger than the title fonts of the desktops tried, so that
+    // no other face is loaded for it.
+    setFixedSize(dialogClientWidth(127, QFontMetrics(dialogFont).horizontalAdvance(windowTitle())), 101);
 
     const struct {
         QRadioButton* button;
@@ -168,7 +168,7 @@ void TfConfig::placeForShowing()
     m_shownBefore = true;
     QRect over;
     if (m_centreOn)
-        over = m_centreOn->frameGeometry();
+        over = outerRect(*m_centreOn);
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         over = screen->geometry();
     m_placedForSize = frameGeometry().size();
@@ -184,7 +184,7 @@ void TfConfig::followFrame()
     if (outer == m_placedForSize)
         return;
     m_placedForSize = outer;
-    const QPoint place = centredOver(m_centreOn->frameGeometry(), outer);
+    const QPoint place = centredOver(outerRect(*m_centreOn), outer);
     if (place != pos())
         move(place);
 }

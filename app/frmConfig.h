@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QFont>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -19,18 +18,18 @@ class QRadioButton;
 // neither coordinate below 0.
 QPoint centredOver(const QRect& over, const QSize& dialog);
 
-// The dialog's client width for a caption whose text is captionTextWidth wide in a
-// window title's font: the written width, or wider where the caption needs it.
-// The room beside the text is what the caption's icon and buttons take under
-// openbox and KDE's Breeze (an icon and three buttons, or two buttons with the
-// title kept centred): with the written 127 pixels openbox shows «С…» and
-// Breeze no title at all.
+// The dialog's client width for a caption whose text is captionTextWidth wide in the
+// dialog's font: the written width, or wider where the caption needs it. The room
+// beside the text is what the caption's icon and buttons take under openbox and
+// KDE's Breeze (an icon and three buttons, or two buttons with the title kept
+// centred): with the written 127 pixels openbox shows «С…» and Breeze no title at all.
 int dialogClientWidth(int writtenWidth, int captionTextWidth);
-constexpr int CaptionButtonsRoom = 120;
+constexpr int CaptionButtonsRoom = 115;
 
-// The font the caption's width is measured in: the desktop's sans-serif face, bold,
-// at 10 points, as the window managers tried draw their titles (8 to 11 points).
-QFont captionFont();
+// A window's outer rectangle, frame included; its own rectangle while the platform
+// reports a frame smaller than the window (KDE's window manager, just after mapping
+// a frameless window).
+QRect outerRect(const QWidget& window);
 
 // The difficulty dialog: three radio buttons, one per level. Checking one
 // writes its level and closes the dialog at once. One object serves the whole

@@ -163,7 +163,7 @@ private Q_SLOTS:
 
         QCOMPARE(d.windowTitle(), u"Сложность"_qs);
         // As wide as the caption needs, never narrower than written; as high as written.
-        const QSize size(dialogClientWidth(127, QFontMetrics(captionFont()).horizontalAdvance(d.windowTitle())), 101);
+        const QSize size(dialogClientWidth(127, QFontMetrics(d.font()).horizontalAdvance(d.windowTitle())), 101);
         QVERIFY2(size.width() > 127, "the caption fits in the written width: the widening is not exercised");
         QCOMPARE(d.size(), size);
         QCOMPARE(d.minimumSize(), size);

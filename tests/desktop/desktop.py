@@ -344,6 +344,28 @@ class Desktop:
 
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
 
+    def frame_extents(self, win):
+        """(left, right, top, bottom) of the frame the window manager drew around the window,
+        from _NET_FRAME_EXTENTS; None until the manager has set it."""
+        out = self._run(["xprop", "-id", str(win), "_NET_FRAME_EXTENTS"], check_rc=False)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else None
+
+    def outer_geometry(self, win):
+        """(x, y, width, height) of the window with the frame its manager really draws
+        (the client rectangle when there is no frame), or None while the frame is unknown."""
+        extents = self.frame_extents(win)
+        if extents is None:
+            return None
+        left, right, top, bottom = extents
+        x, y, w, h = self.geometry(win)
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def windows_of(self, proc):
+        """The visible windows of a program this desktop started."""
+        out = self._run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)], check_rc=False)
+        return [int(line) for line in out.split()]
+
     def viewable(self, win):
         """Whether the window exists and is mapped on the screen."""
         res = subprocess.run(["xwininfo", "-id", str(win)], env=self.env, capture_output=True, text=True,
