@@ -1,6 +1,7 @@
 #include "frmConfig.h"
 #include "ui_frmConfig.h"
 
+#include "neverminimised.h"
 #include "tcolor.h"
 
 #include <QFontMetrics>
@@ -206,11 +207,7 @@ void TfConfig::resizeEvent(QResizeEvent* event)
 void TfConfig::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] {
-            if (windowState() & Qt::WindowMinimized)
-                setWindowState(windowState() & ~Qt::WindowMinimized);
-        });
+    undoMinimising(this, event);
 }
 
 bool TfConfig::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #include "coordtable.h"
 #include "imagecontrol.h"
 #include "menuhost.h"
+#include "neverminimised.h"
 #include "placementtask.h"
 #include "tablegrid.h"
 #include "tcolor.h"
@@ -282,6 +283,13 @@ void ExerciseWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     correctFrame();
+}
+
+// Minimised while the menu is hidden, the window could be lost for good.
+void ExerciseWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    undoMinimising(this, event);
 }
 
 bool ExerciseWindow::event(QEvent* event)

@@ -61,6 +61,9 @@ private Q_SLOTS:
     void atMostOneExerciseWindow();
     void levelChangeReachesTheNextWindow_data();
     void levelChangeReachesTheNextWindow();
+    void minimisingIsUndone_data();
+    void minimisingIsUndone();
+    void secondStartBringsTheExerciseBack();
 };
 
 void TestMenuExercises::openAndClose_data()
@@ -141,3 +144,41 @@ void TestMenuExercises::levelChangeReachesTheNextWindow()
 
 QTEST_MAIN(TestMenuExercises)
 #include "tst_menuexercises.moc"
+
+void TestMenuExercises::minimisingIsUndone_data()
+{
+    openAndClose_data();
+}
+
+// With the menu hidden, a minimised exercise window would leave no way back.
+void TestMenuExercises::minimisingIsUndone()
+{
+    QFETCH(int, kind);
+    QTest::mouseClick(button(kind), Qt::LeftButton);
+    ExerciseWindow* w = exercise(kind);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QPoint place = w->pos();
+    w->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!(w->windowState() & Qt::WindowMinimized));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->pos(), place);
+    QVERIFY(!m_menu->isVisible());
+    closeExercise(kind);
+}
+
+// What a second start asks for: the exercise window, not the hidden menu.
+void TestMenuExercises::secondStartBringsTheExerciseBack()
+{
+    QTest::mouseClick(m_menu->btnTwo(), Qt::LeftButton);
+    ExerciseWindow* w = exercise(2);
+    QVERIFY(w);
+    m_menu->bringToFront();
+    QVERIFY(w->isVisible());
+    QVERIFY(!m_menu->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    closeExercise(2);
+    m_menu->bringToFront();
+    QVERIFY(m_menu->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+}

@@ -1,6 +1,6 @@
 """Starting the game twice on one desktop gives one game: the second start brings the
-running game's visible window (the menu, or a minimised exercise window) to the front
-and ends with status 0. A lock left by a game that was killed never blocks a start."""
+running game's visible window (the menu, or the exercise window) to the front and ends
+with status 0. A lock left by a game that was killed never blocks a start."""
 
 import os
 import signal
@@ -19,8 +19,18 @@ def second_start(d):
     check(second.returncode == 0, f"the second start ended with {second.returncode}")
 
 
-def window_state(d, win):
-    return d._run(["xprop", "-id", str(win), "WM_STATE", "_NET_WM_STATE"], check_rc=False)
+def _active(d):
+    out = d._run(["xdotool", "getactivewindow"], check_rc=False).strip()
+    return int(out) if out.isdigit() else None
+
+
+def _activate(d, win):
+    # A map request made while the window manager was still settling can be lost.
+    if not d.window_ids("xmessage"):
+        d.xdotool("windowmap", win)
+        return False
+    d._run(["xdotool", "windowactivate", str(win)], check_rc=False)
+    return _active(d) == win
 
 
 def test():
@@ -32,15 +42,15 @@ def test():
         check(len(d.window_ids(MENU, visible=False)) == 1, "a second menu came up")
         check(game.poll() is None, "the first game ended")
 
-        # An exercise window, minimised: a second start brings it back.
+        # An exercise window under another program's window: a second start brings it to the front.
         x, y, _, _ = d.geometry(menu)
         d.xdotool("mousemove", x + 96 + 104, y + 72 + 16, "click", 1)
         exercise = d.wait_window(EXERCISE)
-        d.xdotool("windowminimize", "--sync", exercise)
-        wait_until(lambda: "Iconic" in window_state(d, exercise), timeout=10, what="the exercise window minimised")
+        d.start(["xmessage", "-geometry", "600x400+200+150", "in front"])
+        other = wait_until(lambda: d.window_ids("xmessage", visible=False), timeout=15, what="another window")[0]
+        wait_until(lambda: _activate(d, other), timeout=15, step=0.5, what="the other window in front")
         second_start(d)
-        wait_until(lambda: "Normal" in window_state(d, exercise) and d.window_ids(EXERCISE), timeout=10,
-                   what="the exercise window back on screen")
+        wait_until(lambda: _active(d) == exercise, timeout=10, what="the exercise window in front")
         check(len(d.window_ids(MENU, visible=False)) == 1, "a second menu came up")
 
         # A game killed outright leaves its lock behind; the next start is a game of its own.

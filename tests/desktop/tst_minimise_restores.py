@@ -1,0 +1,43 @@
+"""A game window minimised by the window manager's button comes back at once: with the
+menu hidden behind an exercise window (or blocked by the difficulty dialog) and no task
+bar, a minimised window would be lost for good."""
+
+import sys
+import time
+
+import desktop
+from desktop import Desktop, check, wait_until
+
+MENU = "Клетомир - Главное меню"
+WINDOWS = {"one": ("Поставь координаты", 72), "two": ("Расставь картинки", 112), "config": ("Сложность", 168)}
+
+
+def state(d, win):
+    return d._run(["xprop", "-id", str(win), "WM_STATE"], check_rc=False)
+
+
+def test():
+    wm = sys.argv[1] if len(sys.argv) > 1 else "openbox"
+    with Desktop(wm=wm) as d:
+        game = d.start_game()
+        menu = d.wait_window(MENU)
+        for name, (title, button_top) in WINDOWS.items():
+            x, y, _, _ = d.geometry(menu)
+            d.xdotool("mousemove", x + 96 + 104, y + button_top + 16, "click", 1)
+            win = d.wait_window(title)
+            place = d.geometry(win)
+            d.xdotool("windowminimize", win)
+            # Back on screen, and still there a moment later.
+            wait_until(lambda: "Normal" in state(d, win) and d.window_ids(title), timeout=10,
+                       what=f"the {title!r} window back from minimised")
+            time.sleep(0.5)
+            check(d.window_ids(title) and "Normal" in state(d, win), f"the {title!r} window went away again")
+            check(d.geometry(win) == place, f"the {title!r} window came back at {d.geometry(win)}, not {place}")
+            d.close_window(win)
+            wait_until(lambda: not d.window_ids(title), timeout=10, what=f"the {title!r} window to close")
+            wait_until(lambda: d.window_ids(MENU), timeout=10, what="the menu back")
+        check(game.poll() is None, "the game ended")
+
+
+if __name__ == "__main__":
+    desktop.main(test)
