@@ -70,7 +70,7 @@ fuzz: bootstrap
 bench: bootstrap
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLETOMIR_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
-	python3 bench/report.py --build build-bench
+	python3 bench/report.py --build build-bench $(BENCH_ARGS)
 
 clean:
 	rm -rf build-bench $(BUILD) build-werror build-asan build-fuzz

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures what the running game costs while nobody touches it.
 
-The game is started under Xvfb; once its menu is on screen and the frog idles,
+The game is started on X11 (openbox on an Xvfb, or the display given); once its menu is on screen and the frog idles,
 the processor time of the whole process (all threads, from /proc/<pid>/stat) and
 its context switches (every thread's wake-ups) are read over a window of
 seconds. Then "Поставь координаты" is clicked with xdotool and the same is
@@ -15,6 +15,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdisplay  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 MENU_TITLE = "Клетомир - Главное меню"
@@ -91,51 +94,48 @@ def report(label, figures):
           f" ({busiest or 'none'}); longest stretch without any wake-up {quietest:.2f} s")
 
 
-def measure(game, seconds=10.0, settle=2.0):
+def measure(game, seconds=10.0, settle=2.0, display=None):
     """Returns {label: (percent of one core, wake-ups/s, per thread)}, empty when it cannot run."""
     game = os.path.abspath(game)
     results = {}
-    for tool in ("Xvfb", "xdotool"):
+    for tool in ("xdotool",):
         if not shutil.which(tool):
             print(f"idle: {tool} not found, skipped", file=sys.stderr)
             return results
 
     runtime = tempfile.mkdtemp(prefix="kletomir-idle-")
     os.chmod(runtime, 0o700)
-    display = ":%d" % (190 + os.getpid() % 100)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
-    env.pop("KLETOMIR_FIRST_PAINT", None)
-    proc = None
-    try:
-        time.sleep(0.5)  # the server needs a moment before it takes clients
-        proc = subprocess.Popen([game], cwd=os.path.dirname(game), env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        print(f"\nIdle under Xvfb, {seconds:.0f} s each")
-        menu = wait_for_window(env, MENU_TITLE)
-        if not menu:
-            print("  the main menu did not appear", file=sys.stderr)
+    with xdisplay.x_display(display) as (xenv, what):
+        if xenv is None:
             return results
-        time.sleep(settle)
-        results["menu"] = sample(proc.pid, seconds)
-        report("menu shown, frog idling", results["menu"])
+        env = dict(xenv, XDG_RUNTIME_DIR=runtime)
+        env.pop("KLETOMIR_FIRST_PAINT", None)
+        proc = None
+        try:
+            proc = subprocess.Popen([game], cwd=os.path.dirname(game), env=env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            print(f"\nIdle on X11 ({what}), {seconds:.0f} s each")
+            menu = wait_for_window(env, MENU_TITLE)
+            if not menu:
+                print("  the main menu did not appear", file=sys.stderr)
+                return results
+            time.sleep(settle)
+            results["menu"] = sample(proc.pid, seconds)
+            report("menu shown, frog idling", results["menu"])
 
-        subprocess.run(["xdotool", "mousemove", "--window", menu, str(BUTTON_ONE[0]), str(BUTTON_ONE[1]),
-                        "click", "1"], env=env, check=True)
-        if not wait_for_window(env, EXERCISE_TITLE):
-            print("  the exercise window did not open", file=sys.stderr)
-            return results
-        time.sleep(settle)
-        results["exercise"] = sample(proc.pid, seconds)
-        report("exercise window open, frog idling", results["exercise"])
-    finally:
-        if proc:
-            proc.terminate()
-            proc.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(runtime, ignore_errors=True)
+            subprocess.run(["xdotool", "mousemove", "--window", menu, str(BUTTON_ONE[0]), str(BUTTON_ONE[1]),
+                            "click", "1"], env=env, check=True)
+            if not wait_for_window(env, EXERCISE_TITLE):
+                print("  the exercise window did not open", file=sys.stderr)
+                return results
+            time.sleep(settle)
+            results["exercise"] = sample(proc.pid, seconds)
+            report("exercise window open, frog idling", results["exercise"])
+        finally:
+            if proc:
+                proc.terminate()
+                proc.wait()
+            shutil.rmtree(runtime, ignore_errors=True)
     return results
 
 
@@ -144,8 +144,9 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--settle", type=float, default=2.0, help="wait after a window appears")
+    xdisplay.add_argument(parser)
     args = parser.parse_args()
-    return 0 if len(measure(args.game, args.seconds, args.settle)) == 2 else 1
+    return 0 if len(measure(args.game, args.seconds, args.settle, args.display)) == 2 else 1
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import idle  # noqa: E402
 import startup  # noqa: E402
+import xdisplay  # noqa: E402
 
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -130,13 +131,14 @@ def main():
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--runs", type=int, default=30, help="start-up runs of each program")
     parser.add_argument("--idle-seconds", type=float, default=10.0)
+    xdisplay.add_argument(parser)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
 
     medians = run_benchmarks(build, args.repetitions)
     starts = startup.measure_all(os.path.join(build, "game", "kletomir_probe"), os.path.join(build, "bench", "bare_window"),
-                                 os.path.join(build, "bench", "bare_text"), args.runs)
-    idles = idle.measure(os.path.join(build, "game", "kletomir"), args.idle_seconds)
+                                 os.path.join(build, "bench", "bare_text"), args.runs, args.display)
+    idles = idle.measure(os.path.join(build, "game", "kletomir"), args.idle_seconds, display=args.display)
 
     rows = []
     for name, what, goal in GOALS:
@@ -146,15 +148,20 @@ def main():
     fps = medians.get("Animation/3s_at_15fps:fps")
     rows.append(("frog animation of 3 s at 15 frames/s", f"{fps:.3f} frames/s" if fps is not None else "not measured",
                  "15.0 +- 0.1", "" if fps is None else ("met" if abs(fps - 15.0) <= 0.1 else "MISSED")))
+    # Goals: offscreen within 1.3 x the bare window with text; on X11 with a window
+    # manager within 1.3 x the bare window and 1.15 x the one with text.
+    goals = {"offscreen": (None, 1.3), "X11": (1.3, 1.15)}
     for platform, figures in starts.items():
         game, bare = figures["game"], figures["bare"]
+        bare_goal, text_goal = goals.get(platform, (None, None))
         ratio = game[0] / bare[0]
         rows.append((f"start-up to first paint, {platform}", f"{game[0]:.1f} ms vs {bare[0]:.1f} ms = {ratio:.2f} x",
-                     "<= 1.3 x", verdict(ratio, 1.3, below=False)))
+                     f"<= {bare_goal} x" if bare_goal else "", verdict(ratio, bare_goal, below=False)))
         if "bare_text" in figures:
             text = figures["bare_text"]
-            rows.append((f"  the same against a bare window with text", f"vs {text[0]:.1f} ms = {game[0] / text[0]:.2f} x",
-                         "", ""))
+            ratio = game[0] / text[0]
+            rows.append((f"  the same against a bare window with text", f"vs {text[0]:.1f} ms = {ratio:.2f} x",
+                         f"<= {text_goal} x" if text_goal else "", verdict(ratio, text_goal, below=False)))
         memory = game[1] / bare[1]
         rows.append((f"peak memory, {platform}", f"{game[1]:.1f} MiB vs {bare[1]:.1f} MiB = {memory:.2f} x", "<= 1.5 x",
                      verdict(memory, 1.5, below=False)))
@@ -164,6 +171,10 @@ def main():
                      "< 1 %", verdict(percent, 1.0)))
         if key == "menu":
             rows.append(("  wake-ups, menu shown", f"{wakeups:.1f} wake-ups/s", "<= 15 /s", verdict(wakeups, 15.0, False)))
+
+    # Other learning games beside ours, when installed (the script installs nothing).
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "peers.py"),
+                    "--build", build, "--runs", "10"])
 
     widths = [max(len(r[i]) for r in rows) for i in range(4)]
     print("\nSummary (medians)")

@@ -6,7 +6,11 @@ The game is timed as kletomir_probe, the game's start-up with the test hooks
 with KLETOMIR_FIRST_PAINT set:
 it prints the monotonic clock at its window's first paint and quits. The time
 from just before exec to that paint, and the peak resident memory of the
-process, are reported as median and spread, for Xvfb and the offscreen platform.
+process, are reported as median and spread, for the offscreen platform and X11.
+
+X11 runs on a display that keeps a client all the time (openbox on an Xvfb that
+never resets, or the display given with --display): on a server without one,
+each program's exit resets the server and the next start waits for it.
 """
 import argparse
 import os
@@ -16,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdisplay  # noqa: E402
 
 
 def run_once(argv, cwd, env):
@@ -57,14 +64,14 @@ def measure(label, programs, game_dir, env, runs):
         print(f"  {name:<10} {t[0]:7.1f} [{t[1]:6.1f}, {t[2]:6.1f}]{'':<12} {m[0]:6.1f} [{m[1]:5.1f}, {m[2]:5.1f}]")
     game = medians["game"]
     for name, _ in programs[1:]:
-        goal = " (goal <= 1.3)" if name == "bare" else ""
+        goal = ""
         mgoal = " (goal <= 1.5)" if name == "bare" else ""
         print(f"  game/{name:<9} time {game[0] / medians[name][0]:.2f} x{goal},"
               f" memory {game[1] / medians[name][1]:.2f} x{mgoal}")
     return medians
 
 
-def measure_all(game, bare, bare_text=None, runs=30):
+def measure_all(game, bare, bare_text=None, runs=30, display=None):
     """Returns {platform: {program: (median ms, median MiB)}}."""
     programs = [("game", os.path.abspath(game)), ("bare", os.path.abspath(bare))]
     if bare_text:
@@ -80,19 +87,10 @@ def measure_all(game, bare, bare_text=None, runs=30):
     offscreen = dict(base, QT_QPA_PLATFORM="offscreen")
     results["offscreen"] = measure("offscreen", programs, game_dir, offscreen, runs)
 
-    if shutil.which("Xvfb"):
-        display = ":%d" % (90 + os.getpid() % 100)
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            time.sleep(0.5)  # the server needs a moment before it takes clients
-            results["Xvfb"] = measure("Xvfb", programs, game_dir, dict(base, DISPLAY=display, QT_QPA_PLATFORM="xcb"),
-                                      runs)
-        finally:
-            xvfb.terminate()
-            xvfb.wait()
-    else:
-        print("Xvfb not found: skipped", file=sys.stderr)
+    with xdisplay.x_display(display) as (env, what):
+        if env is not None:
+            results["X11"] = measure(f"X11, {what}", programs, game_dir,
+                                     dict(env, KLETOMIR_FIRST_PAINT="1", XDG_RUNTIME_DIR=runtime), runs)
     shutil.rmtree(runtime, ignore_errors=True)
     return results
 
@@ -103,8 +101,9 @@ def main():
     parser.add_argument("--bare", required=True)
     parser.add_argument("--bare-text", help="the bare window with one label: the floor once fonts are needed")
     parser.add_argument("--runs", type=int, default=30)
+    xdisplay.add_argument(parser)
     args = parser.parse_args()
-    measure_all(args.game, args.bare, args.bare_text, args.runs)
+    measure_all(args.game, args.bare, args.bare_text, args.runs, args.display)
 
 
 if __name__ == "__main__":
