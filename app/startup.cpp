@@ -4,12 +4,61 @@
 #include "frmConfig.h"
 #include "frmMain.h"
 #include "singleinstance.h"
+#include "ttsspeaker.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QPointer>
+#include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace
+{
+
+// How long the end of a run waits for the speech thread.
+constexpr int SpeechStopMs = 300;
+
+// Starts the speech engine once the menu has been painted for the first time:
+// making it takes seconds and must not delay the start.
+class SpeechStarter final : public QObject
+{
+public:
+    SpeechStarter(TtsSpeaker& speaker, TfMain& menu)
+        : QObject(&menu)
+        , m_speaker(speaker)
+        , m_menu(&menu)
+    {
+        menu.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_started) {
+            m_started = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QObject::connect(&m_speaker, &TtsSpeaker::ready, this, [this] {
+                    if (m_menu)
+                        m_menu->Assistant.setSpeaker(&m_speaker);
+                });
+                m_speaker.start();
+            });
+        }
+        return false;
+    }
+
+private:
+    TtsSpeaker& m_speaker;
+    QPointer<TfMain> m_menu;
+    bool m_started = false;
+};
+
+}
 
 QIcon applicationIcon()
 {
@@ -67,8 +116,25 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
         hooks.beforeShow(fMain);
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::activationRequested, fMain, &TfMain::bringToFront);
+    auto speaker = std::make_unique<TtsSpeaker>();
+    if (!hooks.silent)
+        new SpeechStarter(*speaker, *fMain);
+    if (hooks.speakerMade)
+        hooks.speakerMade(speaker.get());
     fMain->show();
     const int code = app.exec();
+    fMain->Assistant.setSpeaker(nullptr);
     destroyStartupWindows();
+    if (!speaker->shutDown(SpeechStopMs)) {
+        // The speech thread is inside the engine (still making it, or waiting
+        // for a speech server that does not answer) and cannot be stopped
+        // midway: the run ends without waiting for it. The game keeps no files
+        // open and has nothing left to save. (Not every stream is flushed: the
+        // speech library's socket stream is locked by the waiting thread.)
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    speaker.reset();
     return code;
 }

@@ -4,6 +4,7 @@
 
 class QIcon;
 class QWidget;
+class TtsSpeaker;
 
 // The start-up of a run, shared by the game's main(), the test build of the
 // game and the tests that run the whole game in one process.
@@ -31,6 +32,10 @@ struct RunHooks {
     std::function<void()> beforeWindows;
     // Called with the main menu just before it is first shown.
     std::function<void(QWidget*)> beforeShow;
+    // Called with the speaker before the menu is first shown; the engine is
+    // made after the menu's first paint unless `silent`.
+    std::function<void(TtsSpeaker*)> speakerMade;
+    bool silent = false;
 };
 
 // The whole run: the application, the start-up windows, the event loop.

@@ -10,10 +10,12 @@
 //   KLETOMIR_PLAY=K,K,...      1 s after the menu is shown the frog plays an
 //                              animation of each kind, one after the other
 //                              (tests of what the screen shows while it moves).
+//   KLETOMIR_SPEECH...         the speech hooks of speechscript.h.
 #include "errorbox.h"
 #include "firstpaint.h"
 #include "frmMain.h"
 #include "platformchoice.h"
+#include "speechscript.h"
 #include "startup.h"
 
 #include <QFile>
@@ -45,5 +47,6 @@ int main(int argc, char* argv[])
             });
         }
     };
+    addSpeechHooks(hooks);
     return runGame(argc, argv, hooks);
 }

@@ -1,0 +1,132 @@
+#include "ttsspeaker.h"
+
+#include <QLocale>
+#include <QTextToSpeech>
+
+namespace
+{
+
+// The engine of the Debian speech stack; whatever else is installed is not asked.
+const QString EngineName = QStringLiteral("speechd");
+
+bool isRussian(const QLocale& locale)
+{
+    return locale.language() == QLocale::Russian;
+}
+
+}
+
+TtsSpeaker::TtsSpeaker(QObject* parent)
+    : Speaker(parent)
+    , m_thread(new QThread)
+{
+    m_thread->setObjectName(QStringLiteral("speech"));
+}
+
+TtsSpeaker::~TtsSpeaker()
+{
+    if (shutDown(1000))
+        delete m_thread;
+}
+
+bool TtsSpeaker::shutDown(int waitMs)
+{
+    m_ready = false;
+    if (!m_thread->isRunning())
+        return true;
+    // While it is being made the engine is the thread's alone.
+    if (!m_starting && m_engine) {
+        QTextToSpeech* engine = m_engine;
+        m_engine = nullptr;
+        QMetaObject::invokeMethod(
+            engine, [engine] { delete engine; }, Qt::QueuedConnection);
+    }
+    // Posted after the engine's deletion, so it runs once that is done.
+    QThread* thread = m_thread;
+    QMetaObject::invokeMethod(
+        m_worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    return m_thread->wait(waitMs);
+}
+
+void TtsSpeaker::start()
+{
+    if (m_thread->isRunning())
+        return;
+    m_starting = true;
+    m_thread->start(QThread::LowPriority);
+    // The engine is made by the thread's own event loop; the answer comes back
+    // to this object's thread as a queued call.
+    m_worker = new QObject;
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this] {
+            auto* engine = new QTextToSpeech(EngineName);
+            QString reason;
+            bool usable = engine->state() != QTextToSpeech::Error;
+            if (!usable)
+                reason = engine->errorString();
+            if (usable) {
+                QLocale russian;
+                usable = false;
+                const QList<QLocale> locales = engine->availableLocales();
+                for (const QLocale& locale : locales) {
+                    if (isRussian(locale)) {
+                        russian = locale;
+                        usable = true;
+                        break;
+                    }
+                }
+                if (usable) {
+                    engine->setLocale(russian);
+                    usable = !engine->availableVoices().isEmpty();
+                }
+                if (!usable)
+                    reason = QStringLiteral("no Russian voice");
+            }
+            if (usable) {
+                connect(engine, &QTextToSpeech::stateChanged, this,
+                    [this](QTextToSpeech::State state) { Q_EMIT speakingChanged(state == QTextToSpeech::Speaking); });
+                m_engine = engine;
+            } else {
+                delete engine;
+            }
+            m_starting = false;
+            QMetaObject::invokeMethod(
+                this, [this, usable, reason] { engineMade(usable, reason); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void TtsSpeaker::engineMade(bool usable, const QString& reason)
+{
+    m_ready = usable;
+    if (usable)
+        Q_EMIT ready();
+    else
+        Q_EMIT unavailable(reason);
+}
+
+void TtsSpeaker::say(const QString& text)
+{
+    if (!m_ready)
+        return;
+    QTextToSpeech* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine,
+        [engine, text] {
+            engine->stop();
+            engine->say(text);
+        },
+        Qt::QueuedConnection);
+}
+
+void TtsSpeaker::stop()
+{
+    if (!m_ready)
+        return;
+    QTextToSpeech* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine] { engine->stop(); }, Qt::QueuedConnection);
+}

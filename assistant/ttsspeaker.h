@@ -1,0 +1,57 @@
+#pragma once
+
+#include "speaker.h"
+
+#include <QThread>
+
+#include <atomic>
+
+class QTextToSpeech;
+
+// The speaker on the system's speech engine (Qt TextToSpeech over
+// speech-dispatcher), speaking Russian. Making the engine takes seconds (the
+// speech server may have to start), so it is made on a thread of its own and
+// every call to it goes there: nothing here ever waits for it. Until the
+// engine is ready, and for good when there is no engine or no Russian voice,
+// what it is asked to say is dropped.
+class TtsSpeaker final : public Speaker
+{
+    Q_OBJECT
+
+public:
+    explicit TtsSpeaker(QObject* parent = nullptr);
+    // Stops the speech thread as shutDown does; a thread that did not stop in
+    // time is left to the end of the process.
+    ~TtsSpeaker() override;
+
+    // Drops the engine and stops its thread, waiting at most `waitMs`; false
+    // when the thread is still inside the engine (being made, or a call the
+    // speech server does not answer: it blocks where no sound server runs).
+    bool shutDown(int waitMs);
+
+    // Begins to make the engine; returns at once. `ready` follows once it can
+    // speak Russian, `unavailable` when it cannot.
+    void start();
+    bool isReady() const { return m_ready; }
+    // Whether the thread is still busy making the engine.
+    bool isStarting() const { return m_starting; }
+
+    void say(const QString& text) override;
+    void stop() override;
+
+Q_SIGNALS:
+    void ready();
+    void unavailable(const QString& reason);
+
+private:
+    void engineMade(bool usable, const QString& reason);
+
+    // Not a member by value: a thread stuck in the engine outlives this object.
+    QThread* m_thread;
+    // Lives on m_thread; made and destroyed there.
+    QTextToSpeech* m_engine = nullptr;
+    // Lives on m_thread: the context of the calls made there.
+    QObject* m_worker = nullptr;
+    bool m_ready = false;
+    std::atomic<bool> m_starting { false };
+};
