@@ -3,8 +3,8 @@ does it: press, a short pause, twenty small moves over a second, release. After 
 release the menu has moved by exactly the pointer's travel (within 1 px), so the
 pressed point stayed under the pointer, and it stays there when the pointer moves on.
 Ten drags from different background points, of different lengths and directions, in
-two fresh starts of the game; the button is the first argument's window manager's
-second argument (1 left, 2 middle)."""
+two fresh starts of the game. Arguments: the window manager, and the button (1 left,
+2 middle)."""
 
 import sys
 import time
@@ -69,8 +69,10 @@ def test():
                 print(line, flush=True)
                 if abs(moved[0] - travel[0]) > 1 or abs(moved[1] - travel[1]) > 1 or after != moved:
                     faults.append(line)
-                    # A move that never ended is ended the way a child would find: a left click.
-                    d.xdotool("click", 1)
+                    # A move that never ended is ended the way a child would find: a left click,
+                    # on the background point that was pressed, wherever the menu is now.
+                    x, y, _, _ = d.geometry(menu)
+                    d.xdotool("mousemove", x + grip[0], y + grip[1], "click", 1)
                 check(game.poll() is None, "the game ended during the drags: " + d.log("kletomir.log"))
     check(not faults, "drags that did not follow the pointer:\n  " + "\n  ".join(faults))
 
