@@ -4,6 +4,7 @@
 #include "bitmapfile.h"
 #include "densebackground.h"
 #include "errorbox.h"
+#include "focusmark.h"
 #include "frmConfig.h"
 #include "frmOne.h"
 #include "frmTwo.h"
@@ -17,10 +18,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QScreen>
-#include <QStyleOption>
 
 TfMain* fMain = nullptr;
 
@@ -38,42 +36,6 @@ QImage opaque(const QImage& picture)
         return picture;
     return picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
 }
-
-// The keyboard's place on the menu, drawn so that a child sees it from afar:
-// a thick orange frame just inside the focused button's edge, in place of the
-// style's faint line.
-class FocusMarkStyle : public QProxyStyle
-{
-public:
-    static constexpr QRgb MarkColour = qRgb(255, 128, 0);
-    static constexpr int MarkWidth = 3;
-    static constexpr int MarkInset = 2;
-
-    void drawControl(
-        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
-    {
-        if (element != CE_PushButton || !(option->state & State_HasFocus)) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        // The button without its faint focus line, then the mark over it.
-        if (auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            QStyleOptionButton unfocused(*button);
-            unfocused.state &= ~State_HasFocus;
-            QProxyStyle::drawControl(element, &unfocused, painter, widget);
-        } else {
-            QProxyStyle::drawControl(element, option, painter, widget);
-        }
-        const int edge = MarkInset + MarkWidth / 2;
-        const QRect mark = option->rect.adjusted(edge, edge, -edge - 1, -edge - 1);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(QPen(QColor(MarkColour), MarkWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(mark);
-        painter->restore();
-    }
-};
 
 // Something went wrong in the window's creation; the message is shown in the error box.
 struct CreateFailure {
@@ -101,18 +63,16 @@ TfMain::TfMain(QWidget* parent)
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPixelSize(16);
     buttonFont.setBold(true);
-    // Parented to the window, so it outlives the buttons that use it.
-    auto* focusMark = new FocusMarkStyle;
-    focusMark->setParent(this);
     for (QPushButton* button : { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit }) {
         button->setFont(buttonFont);
-        button->setStyle(focusMark);
         QPalette bp = button->palette();
         bp.setColor(QPalette::ButtonText, toQColor(colors::clNavy));
         button->setPalette(bp);
         // A button keeps every press to itself, so no press on it ever drags the window.
         button->installEventFilter(this);
     }
+    // Where the keyboard is, clearly seen.
+    focusmark::wear(this, { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit });
     // The background picture passes its presses on to the window, which starts the drag.
     ui->ImageBG->setAttribute(Qt::WA_TransparentForMouseEvents);
 

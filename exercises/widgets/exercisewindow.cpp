@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "coordtable.h"
+#include "focusmark.h"
 #include "imagecontrol.h"
 #include "menuhost.h"
 #include "neverminimised.h"
@@ -84,6 +85,9 @@ void ExerciseWindow::attachControls(const Controls& c)
     c.lblY->setFont(labelFont);
     setTextColor(c.lblX, QPalette::WindowText, colors::clGreen);
     setTextColor(c.lblY, QPalette::WindowText, colors::clRed);
+
+    // Where the keyboard is, clearly seen, as on the menu.
+    focusmark::wear(this, { c.btnRestart, c.btnCheckErrors, c.btnReset });
 
     // A dialog frame: the child cannot resize the window.
     setFixedSize(size());

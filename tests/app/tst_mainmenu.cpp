@@ -1,4 +1,5 @@
 #include "errorbox.h"
+#include "focusmarks.h"
 #include "frmMain.h"
 #include "images.h"
 #include "startup.h"
@@ -354,25 +355,11 @@ private Q_SLOTS:
         menu->show();
         QApplication::setActiveWindow(menu.get());
         QVERIFY(QTest::qWaitForWindowActive(menu.get()));
-        const QColor mark(255, 128, 0);
-        auto marked = [&](QPushButton* button) {
-            const QImage drawn = button->grab().toImage();
-            const int h = drawn.height(), w = drawn.width();
-            // Three pixels wide on each side, two pixels inside the edge.
-            for (int depth = 2; depth < 5; ++depth) {
-                for (const QPoint& at : { QPoint(depth, h / 2), QPoint(w - 1 - depth, h / 2), QPoint(w / 2, depth),
-                         QPoint(w / 2, h - 1 - depth) }) {
-                    if (QColor(drawn.pixel(at)) != mark)
-                        return false;
-                }
-            }
-            return true;
-        };
         for (QPushButton* focused : { menu->btnOne(), menu->btnTwo(), menu->btnConfig(), menu->btnExit() }) {
             focused->setFocus(Qt::TabFocusReason);
             QVERIFY(focused->hasFocus());
             for (QPushButton* button : { menu->btnOne(), menu->btnTwo(), menu->btnConfig(), menu->btnExit() })
-                QCOMPARE(marked(button), button == focused);
+                QCOMPARE(wearsFocusMark(button), button == focused);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "boardstate.h"
 #include "coordtable.h"
 #include "errorbox.h"
+#include "focusmarks.h"
 #include "frmMain.h"
 #include "frmOne.h"
 #include "frmTwo.h"
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void minimisingIsUndone_data();
     void minimisingIsUndone();
     void secondStartBringsTheExerciseBack();
+    void focusMarkOnTheExerciseButtons_data();
+    void focusMarkOnTheExerciseButtons();
 };
 
 void TestMenuExercises::openAndClose_data()
@@ -181,4 +184,27 @@ void TestMenuExercises::secondStartBringsTheExerciseBack()
     m_menu->bringToFront();
     QVERIFY(m_menu->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(m_menu.get()));
+}
+
+void TestMenuExercises::focusMarkOnTheExerciseButtons_data()
+{
+    openAndClose_data();
+}
+
+// The keyboard's button is as plain to see in the exercises as on the menu.
+void TestMenuExercises::focusMarkOnTheExerciseButtons()
+{
+    QFETCH(int, kind);
+    QTest::mouseClick(button(kind), Qt::LeftButton);
+    ExerciseWindow* w = exercise(kind);
+    QVERIFY(w);
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->btnCheckErrors()->setFocus(Qt::TabFocusReason);
+    QVERIFY(wearsFocusMark(w->btnCheckErrors()));
+    QVERIFY(!wearsFocusMark(w->btnRestart()));
+    w->btnRestart()->setFocus(Qt::TabFocusReason);
+    QVERIFY(wearsFocusMark(w->btnRestart()));
+    QVERIFY(!wearsFocusMark(w->btnCheckErrors()));
+    closeExercise(kind);
 }

@@ -1,0 +1,53 @@
+#include "focusmark.h"
+
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOption>
+
+namespace
+{
+
+class FocusMarkStyle : public QProxyStyle
+{
+public:
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button || !(option->state & State_HasFocus)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The button without its faint focus line, then the mark over it.
+        QStyleOptionButton unfocused(*button);
+        unfocused.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(element, &unfocused, painter, widget);
+        const int edge = focusmark::Inset + focusmark::Width / 2;
+        const QRect mark = option->rect.adjusted(edge, edge, -edge - 1, -edge - 1);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(QColor(focusmark::Colour), focusmark::Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(mark);
+        painter->restore();
+    }
+};
+
+}
+
+namespace focusmark
+{
+
+void wear(QWidget* window, std::initializer_list<QPushButton*> buttons)
+{
+    // Parented to the window, so it outlives the buttons that use it.
+    auto* style = new FocusMarkStyle;
+    style->setParent(window);
+    for (QPushButton* button : buttons) {
+        if (button)
+            button->setStyle(style);
+    }
+}
+
+}
