@@ -1,5 +1,6 @@
 #include "ttsspeaker.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextToSpeech>
 
@@ -8,6 +9,18 @@ namespace
 
 // The engine of the Debian speech stack; whatever else is installed is not asked.
 const QString EngineName = QStringLiteral("speechd");
+
+// speech-dispatcher plays through the desktop's sound server (PulseAudio, or
+// PipeWire in its place). Without one its output module blocks on every text
+// and the server never answers again, so the engine is not even made.
+bool soundServerPresent()
+{
+    const QString server = qEnvironmentVariable("PULSE_SERVER");
+    if (!server.isEmpty())
+        return !server.startsWith(QStringLiteral("unix:")) || QFileInfo::exists(server.mid(5));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/pulse/native"));
+}
 
 bool isRussian(const QLocale& locale)
 {
@@ -50,8 +63,13 @@ bool TtsSpeaker::shutDown(int waitMs)
 
 void TtsSpeaker::start()
 {
-    if (m_thread->isRunning())
+    if (m_thread->isRunning() || m_ready)
         return;
+    if (!soundServerPresent()) {
+        QMetaObject::invokeMethod(
+            this, [this] { engineMade(false, QStringLiteral("no sound server")); }, Qt::QueuedConnection);
+        return;
+    }
     m_starting = true;
     m_thread->start(QThread::LowPriority);
     // The engine is made by the thread's own event loop; the answer comes back
