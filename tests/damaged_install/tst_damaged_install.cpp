@@ -28,6 +28,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KLETOMIR_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KLETOMIR_UNDER_ASAN 1
+#endif
+#endif
+#ifndef KLETOMIR_UNDER_ASAN
+#define KLETOMIR_UNDER_ASAN 0
+#endif
+
 namespace
 {
 
@@ -534,6 +545,12 @@ private Q_SLOTS:
         QCOMPARE(run.errors, QString());
         const qint64 peak = peakChildKiB();
         qInfo("peak memory with the heaviest frog: %lld KiB, intact start %lld KiB", peak, m_basePeakKiB);
+#if KLETOMIR_UNDER_ASAN
+        // The sanitizer's allocator keeps what is freed for its own reuse: the figure is its, not the game's.
+        QTest::qSkip("memory figures under AddressSanitizer are the sanitizer's; the game ran and ended normally",
+            __FILE__, __LINE__);
+        return;
+#endif
         QVERIFY2(peak <= m_basePeakKiB + 64 * 1024,
             qPrintable(u"peak memory %1 KiB against %2 KiB intact"_qs.arg(peak).arg(m_basePeakKiB)));
     }
@@ -542,7 +559,7 @@ private Q_SLOTS:
     void workingFolderIsRoot()
     {
         if (QFile::exists(u"/bg.dat"_qs))
-            QSKIP("this machine has a /bg.dat");
+            return QTest::qSkip("this machine has a /bg.dat", __FILE__, __LINE__);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString log = QDir(dir.path()).canonicalPath() + u"/errors.log"_qs;
