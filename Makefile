@@ -1,12 +1,13 @@
 # The two commands a new user needs: `make run` and `make test`.
 # Both install the missing Debian packages first, then configure and build.
+# Every build folder is one of the presets in CMakePresets.json (`cmake --list-presets`).
 
 BUILD      ?= build
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 SOURCES     = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all bootstrap configure build run test package format format-check werror sanitize fuzz bench clean
+.PHONY: all bootstrap configure build run test package format format-check hooks werror sanitize fuzz bench clean
 
 all: build
 
@@ -14,7 +15,7 @@ bootstrap:
 	@bash tools/bootstrap.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+	cmake --preset default -B $(BUILD) $(CMAKE_ARGS)
 
 configure: bootstrap $(BUILD)/build.ninja
 
@@ -38,23 +39,27 @@ format:
 format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
+# The clang-format check before every commit (tools/hooks/pre-commit).
+hooks:
+	git config core.hooksPath tools/hooks
+
 werror: bootstrap
-	cmake -S . -B build-werror -G Ninja -DKLETOMIR_WERROR=ON
-	cmake --build build-werror -j $(JOBS)
+	cmake --preset werror
+	cmake --build --preset werror -j $(JOBS)
 
 # The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: bootstrap
-	CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKLETOMIR_SANITIZE=ON
-	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest -j $(JOBS) --output-on-failure --timeout 600
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 # The libFuzzer targets, built with clang, each run for FUZZ_SECONDS (and at most
 # FUZZ_RUNS inputs, -1 for no limit) on its seeds; new inputs stay in build-fuzz.
 FUZZ_SECONDS ?= 10
 FUZZ_RUNS    ?= -1
 fuzz: bootstrap
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKLETOMIR_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target kletomir_fuzzers
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	@for f in build-fuzz/tests/fuzz/fuzz_*; do \
 		[ -f "$$f" ] && [ -x "$$f" ] || continue; \
 		name=$$(basename "$$f"); mkdir -p "build-fuzz/tests/fuzz/corpus_$$name"; \
@@ -68,8 +73,8 @@ fuzz: bootstrap
 # Speed and memory figures: Google Benchmark programs, the start-up and idle scripts, and a
 # summary of every figure against its goal.
 bench: bootstrap
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLETOMIR_BENCH=ON
-	cmake --build build-bench -j $(JOBS)
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	python3 bench/report.py --build build-bench $(BENCH_ARGS)
 
 clean:
