@@ -2,6 +2,7 @@
 #include "characterwindow.h"
 #include "errorbox.h"
 #include "frmMain.h"
+#include "testpaths.h"
 
 #include <QApplication>
 #include <QBuffer>

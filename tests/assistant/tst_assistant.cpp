@@ -2,6 +2,7 @@
 #include "balloon.h"
 #include "characterwindow.h"
 #include "testlibrary.h"
+#include "testpaths.h"
 
 #include <QAbstractButton>
 #include <QApplication>

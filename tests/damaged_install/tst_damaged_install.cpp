@@ -10,6 +10,7 @@
 #include "frmOne.h"
 #include "frmTwo.h"
 #include "images.h"
+#include "testpaths.h"
 
 #include <QApplication>
 

@@ -22,6 +22,7 @@
 #include "randomsource.h"
 #include "startup.h"
 #include "tcolor.h"
+#include "testpaths.h"
 #include "wholenumber.h"
 
 #include <QAbstractButton>

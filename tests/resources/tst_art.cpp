@@ -1,4 +1,5 @@
 #include "art.h"
+#include "testpaths.h"
 
 #include <QFile>
 #include <QImage>
