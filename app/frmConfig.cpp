@@ -1,6 +1,7 @@
 #include "frmConfig.h"
 #include "ui_frmConfig.h"
 
+#include "centring.h"
 #include "neverminimised.h"
 #include "tcolor.h"
 
@@ -25,10 +26,8 @@ constexpr Qt::WindowFlags dialogFrame
 
 QPoint centredOver(const QRect& over, const QSize& dialog)
 {
-    // Integer division truncates towards zero, as the placement rule's div does.
-    const int left = over.left() + (over.width() - dialog.width()) / 2;
-    const int top = over.top() + (over.height() - dialog.height()) / 2;
-    return QPoint(qMax(left, 0), qMax(top, 0));
+    const QPoint place = centredIn(over, dialog);
+    return QPoint(qMax(place.x(), 0), qMax(place.y(), 0));
 }
 
 int dialogClientWidth(int writtenWidth, int captionTextWidth)

@@ -2,6 +2,7 @@
 #include "ui_frmMain.h"
 
 #include "bitmapfile.h"
+#include "centring.h"
 #include "densebackground.h"
 #include "errorbox.h"
 #include "focusmark.h"
@@ -193,8 +194,7 @@ void TfMain::centreOnScreen()
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
-    const QRect area = s->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    move(centredIn(s->geometry(), size()));
 }
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event)

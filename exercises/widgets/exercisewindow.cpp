@@ -1,6 +1,7 @@
 #include "exercisewindow.h"
 
 #include "canvas.h"
+#include "centring.h"
 #include "coordtable.h"
 #include "focusmark.h"
 #include "imagecontrol.h"
@@ -227,7 +228,7 @@ void ExerciseWindow::centreOnScreen()
         return;
     const QRect area = s->geometry();
     const QSize outer = m_outer.isValid() ? m_outer : frameGeometry().size();
-    m_centre = QPoint(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    m_centre = centredIn(area, outer);
     m_centrePending = true;
     // Until the window is framed the position counts for the client area: leave room
     // for the frame as far as it is known.
