@@ -9,6 +9,7 @@
 #include "frmOne.h"
 #include "frmTwo.h"
 #include "placementcheck.h"
+#include "testpaths.h"
 
 #include <QAction>
 #include <QApplication>
