@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include "fontfaces.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -324,14 +326,7 @@ void Canvas::lineNow(QPoint from, QPoint to, int dotPhase)
 
 QString Canvas::resolveFamily(const QString& name)
 {
-    const QString n = name.trimmed().toLower();
-    if (n == u"ms sans serif" || n == u"microsoft sans serif" || n == u"verdana" || n == u"tahoma")
-        return QStringLiteral("DejaVu Sans");
-    if (n == u"arial")
-        return QStringLiteral("Liberation Sans");
-    if (n == u"courier new")
-        return QStringLiteral("Liberation Mono");
-    return name;
+    return installedFace(name);
 }
 
 QFont Canvas::resolveFont(const CanvasFont& font)
