@@ -15,7 +15,6 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <cstdio>
 
@@ -92,54 +91,17 @@ QImage keyedImage(const QImage& rendered, QString& error)
     return keyed;
 }
 
-void put16(QByteArray& b, quint16 v)
-{
-    v = qToLittleEndian(v);
-    b.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-void put32(QByteArray& b, quint32 v)
-{
-    v = qToLittleEndian(v);
-    b.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
+// A 24-bit bitmap at 96 dots per inch, bottom row first, as the game reads bg.dat.
 QByteArray bmp24(const QImage& image)
 {
-    const int w = image.width();
-    const int h = image.height();
-    const quint32 stride = (static_cast<quint32>(w) * 3 + 3) & ~3u;
-    const quint32 dataSize = stride * static_cast<quint32>(h);
-    const quint32 headers = 14 + 40;
-    QByteArray b;
-    b.reserve(static_cast<int>(headers + dataSize));
-    b.append("BM", 2);
-    put32(b, headers + dataSize);
-    put32(b, 0);
-    put32(b, headers);
-    put32(b, 40);
-    put32(b, static_cast<quint32>(w));
-    put32(b, static_cast<quint32>(h));
-    put16(b, 1);
-    put16(b, 24);
-    put32(b, 0);
-    put32(b, dataSize);
-    put32(b, 3780); // 96 dots per inch
-    put32(b, 3780);
-    put32(b, 0);
-    put32(b, 0);
-    for (int y = h - 1; y >= 0; --y) {
-        QByteArray row;
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = image.pixel(x, y);
-            row.append(static_cast<char>(qBlue(c)));
-            row.append(static_cast<char>(qGreen(c)));
-            row.append(static_cast<char>(qRed(c)));
-        }
-        row.append(QByteArray(static_cast<int>(stride) - row.size(), '\0'));
-        b.append(row);
-    }
-    return b;
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    rgb.setDotsPerMeterX(3780);
+    rgb.setDotsPerMeterY(3780);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    rgb.save(&buffer, "BMP");
+    return data;
 }
 
 // Written whole or not at all, so a failed build step never leaves a cut-off picture behind.
