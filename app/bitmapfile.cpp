@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -23,14 +24,12 @@ constexpr qint64 HeaderFieldsSize = 34;
 
 quint32 le32(const QByteArray& b, int at)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
 quint16 le16(const QByteArray& b, int at)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
-    return quint16(p[0] | p[1] << 8);
+    return qFromLittleEndian<quint16>(b.constData() + at);
 }
 
 Result failure(const QString& message)
