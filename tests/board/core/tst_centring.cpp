@@ -39,5 +39,5 @@ void TestCentring::centredIn()
     QCOMPARE(::centredIn(area, outer), topLeft);
 }
 
-QTEST_APPLESS_MAIN(TestCentring)
+QTEST_GUILESS_MAIN(TestCentring)
 #include "tst_centring.moc"

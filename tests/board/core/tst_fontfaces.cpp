@@ -46,5 +46,5 @@ void TestFontFaces::everyTypefaceHasFaces()
     }
 }
 
-QTEST_APPLESS_MAIN(TestFontFaces)
+QTEST_GUILESS_MAIN(TestFontFaces)
 #include "tst_fontfaces.moc"
