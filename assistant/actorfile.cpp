@@ -358,13 +358,14 @@ Status read(const QString& path, Actor* actor, Pictures pictures)
         return parseOwned(bytes, actor);
     }
     // The pictures at twice the size are passed over: the parser is handed the
-    // rest of the file as a library without them.
-    QByteArray base = file.read(baseSize);
-    if (base.size() != qint64(baseSize) || !file.seek(prefix + qint64(baseSize) + doubleSize))
+    // rest of the file as a library without them, read into one buffer of its size.
+    const qint64 skipTo = prefix + qint64(baseSize) + doubleSize;
+    const qint64 rest = file.size() - skipTo;
+    bytes.resize(prefix + qint64(baseSize) + rest);
+    if (file.read(bytes.data() + prefix, baseSize) != qint64(baseSize) || !file.seek(skipTo)
+        || file.read(bytes.data() + prefix + baseSize, rest) != rest)
         return Status::Invalid;
-    bytes += base;
-    base.clear();
-    if (!readToEnd(file, MaxFileSize - doubleSize, &bytes))
+    if (!file.atEnd() && !readToEnd(file, MaxFileSize - doubleSize, &bytes))
         return Status::Invalid;
     qToLittleEndian<quint32>(0, bytes.data() + HeaderSize + 4);
     const Status status = parseOwned(bytes, actor);
