@@ -231,7 +231,8 @@ void TfMain::mousePressEvent(QMouseEvent* event)
 // never ended.
 void TfMain::FormMouseDown(Qt::MouseButton button, const QPoint& localPos)
 {
-    if (button == Qt::RightButton || m_dragButton != Qt::NoButton)
+    // The right button (and any other) does nothing; a second button during a drag neither.
+    if ((button != Qt::LeftButton && button != Qt::MiddleButton) || m_dragButton != Qt::NoButton)
         return;
     ++m_dragsStarted;
     m_dragButton = button;

@@ -265,6 +265,8 @@ private Q_SLOTS:
             << Qt::MiddleButton << false << QPoint(30, 150) << QPoint(-50, 35) << QPoint(-50, 35);
         QTest::newRow("right on background")
             << Qt::RightButton << false << QPoint(40, 40) << QPoint(60, 40) << QPoint(0, 0);
+        QTest::newRow("back button on background")
+            << Qt::BackButton << false << QPoint(40, 40) << QPoint(60, 40) << QPoint(0, 0);
         QTest::newRow("left on a button") << Qt::LeftButton << true << QPoint(20, 10) << QPoint(60, 40) << QPoint(0, 0);
         QTest::newRow("middle on a button")
             << Qt::MiddleButton << true << QPoint(20, 10) << QPoint(60, 40) << QPoint(0, 0);
