@@ -34,6 +34,11 @@ QSize clientSizeFor(QSize outer, QMargins frame)
     return QSize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
 }
 
+QSize layoutClientSize(const WindowLayout& layout)
+{
+    return layout.outer.isValid() ? clientSizeFor(layout.outer, WrittenFrame) : QSize();
+}
+
 QRect followRightEdge(QRect designRect, int designClientWidth, QRect current, int clientWidth, bool stretch)
 {
     const int distance = designClientWidth - (designRect.x() + designRect.width());

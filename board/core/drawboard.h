@@ -39,6 +39,12 @@ WindowLayout layoutWindow(const LayoutDesign& design, QSize imageSize, int strip
 WindowLayout layoutForLevel(int level, const LayoutDesign& design = {});
 // The client area of a window of the given outer size.
 QSize clientSizeFor(QSize outer, QMargins frame);
+// The frame the layout's outer sizes are written for: 1-pixel borders and a 20-pixel
+// caption. The client area that holds the whole layout is the outer size less this
+// frame, whatever frame the window manager really draws.
+constexpr QMargins WrittenFrame(1, 20, 1, 1);
+// The client area that holds the whole of a layout.
+QSize layoutClientSize(const WindowLayout& layout);
 
 // A control that follows the right edge keeps the distance between its right end
 // and the client area's right edge that it has in the window description: it moves,

@@ -161,10 +161,10 @@ void ExerciseWindow::applyLayout(const WindowLayout& l)
 void ExerciseWindow::setOuterSize(QSize outer)
 {
     m_outer = outer;
-    if (const QMargins frame = platformFrame(); !frame.isNull())
-        m_frame = frame;
     const QSize oldClient = size();
-    const QSize client = clientSizeFor(outer, m_frame);
+    // The client area holds the whole layout whatever frame the window manager draws
+    // around it: a taller caption makes the window taller, never the buttons cut off.
+    const QSize client = clientSizeFor(outer, WrittenFrame);
     // Bevel1 follows the bottom edge when the window's height changes.
     m_controls.Bevel1->setGeometry(
         followBottomEdge(m_controls.Bevel1->geometry(), oldClient.height(), client.height()));
@@ -189,7 +189,7 @@ void ExerciseWindow::keepRightEdges()
 }
 
 // The platform tells the frame only once the window manager has framed the window;
-// the client area is then set so that the outer size is the layout's.
+// the window is centred by the outer rectangle that frame gives.
 void ExerciseWindow::correctFrame()
 {
     const QMargins frame = platformFrame();
@@ -199,22 +199,34 @@ void ExerciseWindow::correctFrame()
     if (frame != m_frame) {
         m_frame = frame;
         g_knownFrame = frame;
-        setClientSize(clientSizeFor(m_outer, frame));
     }
-    // Before the frame was known the platform placed the client area where the frame
-    // was meant to stand; the first display puts the frame itself at the centre.
+    // The first display puts the frame the window manager really drew at the centre.
     if (m_centrePending) {
         m_centrePending = false;
-        if (frameGeometry().topLeft() != m_centre)
-            move(m_centre);
+        placeClientFor(frame);
     }
+}
+
+// The widget's own idea of its frame can lag behind the platform's, so the window is
+// placed by its client area: the centred outer rectangle less the frame.
+void ExerciseWindow::placeClientFor(QMargins frame)
+{
+    m_centre = centredIn(m_centreArea, size().grownBy(frame));
+    const QPoint client = m_centre + QPoint(frame.left(), frame.top());
+    if (geometry().topLeft() != client)
+        setGeometry(QRect(client, size()));
 }
 
 QMargins ExerciseWindow::platformFrame() const
 {
     if (!isVisible() || !windowHandle())
         return {};
-    return windowHandle()->frameMargins();
+    const QMargins frame = windowHandle()->frameMargins();
+    // Just after mapping, KDE's window manager can make the platform report a frame
+    // smaller than the window: no frame is known then.
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
+    return frame;
 }
 
 void ExerciseWindow::centreOnScreen()
@@ -226,14 +238,13 @@ void ExerciseWindow::centreOnScreen()
         s = QGuiApplication::primaryScreen();
     if (!s)
         return;
-    const QRect area = s->geometry();
-    const QSize outer = m_outer.isValid() ? m_outer : frameGeometry().size();
-    m_centre = centredIn(area, outer);
+    m_centreArea = s->geometry();
+    // The frame is the one the platform reports, or until this window is framed the
+    // last one it reported for an exercise window; it is corrected once known.
+    if (const QMargins known = platformFrame(); !known.isNull())
+        m_frame = known;
     m_centrePending = true;
-    // Until the window is framed the position counts for the client area: leave room
-    // for the frame as far as it is known.
-    const bool framed = !platformFrame().isNull();
-    move(framed ? m_centre : m_centre + QPoint(m_frame.left(), m_frame.top()));
+    placeClientFor(m_frame);
 }
 
 void ExerciseWindow::showEvent(QShowEvent* event)

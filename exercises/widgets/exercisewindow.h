@@ -29,9 +29,11 @@ public:
 
     MenuHost& host() const { return m_host; }
 
-    // The window's outer size as the layout set it, frame and caption included.
+    // The window's outer size as the layout wrote it, for a frame of WrittenFrame. The
+    // client area is that size less WrittenFrame; the real outer size is the client
+    // area with the frame the window manager draws.
     QSize outerSize() const { return m_outer; }
-    // The frame the client size was computed with (none until the platform tells).
+    // The frame the window was centred with (none until the platform tells).
     QMargins frameUsed() const { return m_frame; }
 
     // The controls both windows have, as their window descriptions name them.
@@ -119,6 +121,7 @@ private:
     // The frame as the platform reports it; none before the window is framed.
     QMargins platformFrame() const;
     void centreOnScreen();
+    void placeClientFor(QMargins frame);
 
     MenuHost& m_host;
     Controls m_controls;
@@ -127,6 +130,7 @@ private:
     QRect m_designBevel;
     QSize m_outer;
     QMargins m_frame;
+    QRect m_centreArea;
     QPoint m_centre;
     bool m_centrePending = false;
     bool m_shown = false;

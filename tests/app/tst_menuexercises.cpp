@@ -87,7 +87,8 @@ void TestMenuExercises::openAndClose()
     QVERIFY(!w->isModal());
     QCOMPARE(w->parentWidget(), m_menu.get());
     QVERIFY(!m_menu->isVisible());
-    QCOMPARE(w->frameGeometry().size(), QSize(387, 304));
+    // No frame offscreen: the outer size is the client area that holds the layout.
+    QCOMPARE(w->frameGeometry().size(), QSize(385, 283));
     QCOMPARE(state(kind).PictureCount, 5);
 
     closeExercise(kind);
@@ -140,7 +141,7 @@ void TestMenuExercises::levelChangeReachesTheNextWindow()
     QVERIFY(w);
     QCOMPARE(state(kind).PictureCount, 9);
     QCOMPARE(state(kind).BoardCols, 10);
-    QCOMPARE(w->frameGeometry().size(), QSize(519, 436));
+    QCOMPARE(w->frameGeometry().size(), QSize(517, 415));
     QCOMPARE(w->findChild<ImageControl*>(QStringLiteral("Image"))->canvas().image().size(), QSize(331, 331));
     QCOMPARE(w->findChild<CoordTable*>(QStringLiteral("GridInput"))->RowCount(), 9);
 }

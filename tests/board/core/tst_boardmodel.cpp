@@ -166,12 +166,13 @@ void TestBoardModel::layoutTable_data()
     QTest::addColumn<int>("bevelTop");
     QTest::addColumn<int>("buttonTop");
     QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("client");
     QTest::newRow("level 1") << 1 << QSize(199, 199) << 217 << 166 << 260 << 199 << QPoint(207, 195) << 220 << 228
-                             << QSize(387, 304);
+                             << QSize(387, 304) << QSize(385, 283);
     QTest::newRow("level 2") << 2 << QSize(265, 265) << 283 << 232 << 326 << 265 << QPoint(273, 261) << 286 << 294
-                             << QSize(453, 370);
+                             << QSize(453, 370) << QSize(451, 349);
     QTest::newRow("level 3") << 3 << QSize(331, 331) << 349 << 298 << 392 << 331 << QPoint(339, 327) << 352 << 360
-                             << QSize(519, 436);
+                             << QSize(519, 436) << QSize(517, 415);
 }
 
 void TestBoardModel::layoutTable()
@@ -186,6 +187,7 @@ void TestBoardModel::layoutTable()
     QFETCH(int, bevelTop);
     QFETCH(int, buttonTop);
     QFETCH(QSize, outer);
+    QFETCH(QSize, client);
     const WindowLayout l = layoutForLevel(level);
     QCOMPARE(l.Image, QRect(QPoint(8, 16), image));
     QCOMPARE(l.ImageR, QRect(stripLeft, 34, 33, stripHeight));
@@ -194,12 +196,17 @@ void TestBoardModel::layoutTable()
     QCOMPARE(l.Bevel1Top, bevelTop);
     QCOMPARE(l.buttonTop, buttonTop);
     QCOMPARE(l.outer, outer);
+    // The client area holds every control: the buttons (41 high) and the table.
+    QCOMPARE(layoutClientSize(l), client);
+    QVERIFY(l.buttonTop + 41 <= client.height());
+    QVERIFY(l.GridInput.right() < client.width());
 }
 
 void TestBoardModel::layoutOfOtherLevelIsEmpty()
 {
     QCOMPARE(layoutForLevel(0).outer, QSize());
     QCOMPARE(layoutForLevel(4).outer, QSize());
+    QCOMPARE(layoutClientSize(layoutForLevel(0)), QSize());
 }
 
 void TestBoardModel::clientSizeFromFrame()

@@ -188,8 +188,13 @@ void TestExerciseFrames::layoutAtFirstDisplay()
     ExerciseWindow* w = f.window;
     w->show();
     const WindowLayout l = layoutForLevel(level);
-    // The offscreen platform draws no frame: the client area is the outer size.
-    QCOMPARE(w->frameGeometry().size(), l.outer);
+    // The client area holds the whole layout: the written outer size less 1-pixel
+    // borders and a 20-pixel caption. The offscreen platform draws no frame, so the
+    // window's outer size is that client area.
+    const QSize client = layoutClientSize(l);
+    QCOMPARE(client, l.outer - QSize(2, 21));
+    QCOMPARE(w->size(), client);
+    QCOMPARE(w->frameGeometry().size(), client);
     QCOMPARE(w->outerSize(), l.outer);
     QCOMPARE(f.Image->geometry(), l.Image);
     QCOMPARE(f.Image->canvas().image().size(), l.Image.size());
@@ -213,7 +218,7 @@ void TestExerciseFrames::layoutAtFirstDisplay()
     QCOMPARE(f.GridInput->ColumnWidth(0), 35);
     QCOMPARE(f.GridInput->ColumnWidth(1), 35);
     // Centred on the 1024 x 768 screen with the size of its first display.
-    QCOMPARE(w->frameGeometry().topLeft(), QPoint((1024 - l.outer.width()) / 2, (768 - l.outer.height()) / 2));
+    QCOMPARE(w->frameGeometry().topLeft(), QPoint((1024 - client.width()) / 2, (768 - client.height()) / 2));
     QCOMPARE(f.state->PictureCount, 2 * level + 3);
     QCOMPARE(f.state->BoardCols, 2 * level + 4);
     destroy(f);
@@ -262,8 +267,8 @@ void TestExerciseFrames::firstDrawingFromTheDescription()
     FakeMenuHost host;
     auto* w = new TfTwo(host);
     w->DrawBoard();
-    QCOMPARE(w->size(), QSize(387, 304));
-    QCOMPARE(w->Bevel1()->y(), 220 + (304 - 297));
+    QCOMPARE(w->size(), QSize(385, 283));
+    QCOMPARE(w->Bevel1()->y(), 220 + (283 - 297));
     QCOMPARE(w->width() - (w->Bevel1()->x() + w->Bevel1()->width()), 10);
     w->DrawBoard();
     QCOMPARE(w->Bevel1()->y(), 220);
@@ -317,7 +322,7 @@ void TestExerciseFrames::dimensionsOutliveTheWindow()
     g.window->show();
     QCOMPARE(g.state->PictureCount, 9);
     QCOMPARE(g.Image->canvas().image().size(), QSize(331, 331));
-    QCOMPARE(g.window->frameGeometry().size(), QSize(519, 436));
+    QCOMPARE(g.window->frameGeometry().size(), QSize(517, 415));
     QCOMPARE(g.GridInput->RowCount(), 9);
     destroy(g);
 }
@@ -334,7 +339,7 @@ void TestExerciseFrames::resetKeepsLayoutAndEmptiesBoard()
         for (qint32 v : column)
             QCOMPARE(v, 0);
     QCOMPARE(w->GridInput()->ColumnWidth(0), 35);
-    QCOMPARE(w->frameGeometry().size(), QSize(387, 304));
+    QCOMPARE(w->frameGeometry().size(), QSize(385, 283));
     delete w;
 }
 

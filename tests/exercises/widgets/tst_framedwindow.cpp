@@ -7,8 +7,9 @@
 #include <QWindow>
 #include <QtTest>
 
-// Run on a platform that draws a frame: the window's outer size, frame included, is
-// the layout's, and the client area is smaller by the frame.
+// Run on a platform that draws a frame other than the written one: the client area
+// still holds the whole layout, the outer size is that client area with the real
+// frame, and the window is centred by its real outer rectangle.
 class TestFramedWindow : public QObject
 {
     Q_OBJECT
@@ -38,11 +39,17 @@ void TestFramedWindow::outerSizeIncludesFrame()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const QMargins frame = w->windowHandle()->frameMargins();
     QVERIFY(!frame.isNull());
+    QVERIFY(frame != WrittenFrame);
     const WindowLayout l = layoutForLevel(level);
-    QTRY_COMPARE(w->frameGeometry().size(), l.outer);
-    QCOMPARE(w->size(), clientSizeFor(l.outer, frame));
+    const QSize client = layoutClientSize(l);
+    const QSize outer = client.grownBy(frame);
+    QTRY_COMPARE(w->frameGeometry().size(), outer);
+    QCOMPARE(w->size(), client);
     QCOMPARE(w->frameUsed(), frame);
-    QCOMPARE(w->frameGeometry().topLeft(), QPoint((1024 - l.outer.width()) / 2, (768 - l.outer.height()) / 2));
+    QTRY_COMPARE(w->frameGeometry().topLeft(), QPoint((1024 - outer.width()) / 2, (768 - outer.height()) / 2));
+    // Every control inside the client area: nothing cut off by the frame.
+    for (const QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(w->rect().contains(child->geometry()), qPrintable(child->objectName()));
     auto* check = w->findChild<QPushButton*>(QStringLiteral("btnCheckErrors"));
     QCOMPARE(w->width() - (check->x() + check->width()), 10);
     auto* bevel = w->findChild<QWidget*>(QStringLiteral("Bevel1"));
