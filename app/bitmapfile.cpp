@@ -19,8 +19,9 @@ namespace
 {
 
 constexpr qint64 FileHeaderSize = 14;
-// The file header and the fields of the info header that the checks read.
-constexpr qint64 HeaderFieldsSize = 34;
+// The file header and the fields of the info header that the checks read (up to
+// the count of palette colours).
+constexpr qint64 HeaderFieldsSize = 50;
 
 quint32 le32(const QByteArray& b, int at)
 {
@@ -92,6 +93,7 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
     qint64 width, height;
     int bitCount;
     quint32 compression = 0;
+    quint32 coloursUsed = 0;
     if (infoSize == 12) {
         width = le16(bytes, 18);
         height = qint16(le16(bytes, 20));
@@ -101,6 +103,7 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
         height = qint32(le32(bytes, 22));
         bitCount = le16(bytes, 28);
         compression = le32(bytes, 30);
+        coloursUsed = le32(bytes, 46);
     }
     if (height < 0)
         height = -height;
@@ -120,6 +123,9 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
         return QStringLiteral("Bitmap image is not valid");
     }
     if (pixelOffset < FileHeaderSize + infoSize || pixelOffset > size)
+        return QStringLiteral("Bitmap image is not valid");
+    // A palette of more colours than the pixels can name is no bitmap.
+    if (bitCount <= 8 && coloursUsed > (1u << bitCount))
         return QStringLiteral("Bitmap image is not valid");
 
     const bool packed = compression == 0 || compression == 3 || compression == 6;

@@ -81,6 +81,13 @@ private Q_SLOTS:
         QByteArray strangeInfo = good;
         put32(strangeInfo, 14, 20);
         QTest::newRow("unknown info header size") << strangeInfo << u"Bitmap image is not valid"_qs;
+
+        // 1 bit a pixel names 2 colours; a palette of 3 is no bitmap (Qt's reader warns of it).
+        QImage mono(8, 2, QImage::Format_Mono);
+        mono.fill(0);
+        QByteArray manyColours = bmpOf(mono);
+        put32(manyColours, 46, 3);
+        QTest::newRow("palette larger than the depth allows") << manyColours << u"Bitmap image is not valid"_qs;
     }
 
     void damaged()

@@ -96,6 +96,20 @@ void placeBackground(const uint8_t* data, size_t size, const QByteArray& bytes)
         std::abort();
 }
 
+// Qt's own complaints about what it was given count as findings too: a pixel value
+// beyond the palette ("QImage::pixel: color table index out of range") above all.
+void trapOnImageWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && message.startsWith(QLatin1String("QImage")))
+        __builtin_trap();
+}
+
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qInstallMessageHandler(trapOnImageWarnings);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
