@@ -47,9 +47,11 @@ dynamic=$(readelf -d "$prefix/$programdir/kletomir")
 shipped=$(strings -a "$prefix/$programdir/kletomir")
 hooked=$(strings -a "$probe")
 for hook in KLETOMIR_ERRORBOX_LOG KLETOMIR_FIRST_PAINT; do
-    ! grep -qF "$hook" <<<"$shipped" || fail "the installed program contains the test hook $hook"
     grep -qF "$hook" <<<"$hooked" || fail "the check for hooks does not find $hook in $probe either"
 done
+# Nor any other variable of ours: every test hook lives in the probe.
+! grep -qF KLETOMIR_ <<<"$shipped" ||
+    fail "the installed program names variables of ours: $(grep -F KLETOMIR_ <<<"$shipped" | tr '\n' ' ')"
 install -m 755 "$probe" "$prefix/$programdir/kletomir"
 
 # The desktop entry, its icon and the metadata fit together in the installed tree.

@@ -43,10 +43,10 @@ if not entries or missing:
     sys.exit(1)
 PY
 
+# No environment variable of ours at all: every test hook lives in kletomir_probe.
 shipped=$(strings -a "$program")
-for hook in KLETOMIR_ERRORBOX_LOG KLETOMIR_FIRST_PAINT KLETOMIR_RUN_MS; do
-    ! grep -qF "$hook" <<<"$shipped" || fail "the packaged program contains the test hook $hook"
-done
+! grep -qF KLETOMIR_ <<<"$shipped" ||
+    fail "the packaged program names variables of ours: $(grep -F KLETOMIR_ <<<"$shipped" | tr '\n' ' ')"
 
 if ! command -v lintian >/dev/null 2>&1; then
     echo "lintian is not installed (tools/debian-packages.txt lists it): the package's other checks passed"
