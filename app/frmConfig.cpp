@@ -2,6 +2,7 @@
 #include "ui_frmConfig.h"
 
 #include "centring.h"
+#include "fontfaces.h"
 #include "neverminimised.h"
 #include "tcolor.h"
 
@@ -54,7 +55,9 @@ TfConfig::TfConfig(int* level, QWidget* centreOn)
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
 
-    QFont dialogFont(QStringLiteral("Arial"));
+    // Arial, asked for by the face installed for it (installedFace).
+    QFont dialogFont;
+    dialogFont.setFamilies({ installedFace(QStringLiteral("Arial")), QStringLiteral("Arial") });
     dialogFont.setPixelSize(16);
     dialogFont.setBold(true);
     setFont(dialogFont);

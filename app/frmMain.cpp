@@ -6,6 +6,7 @@
 #include "densebackground.h"
 #include "errorbox.h"
 #include "focusmark.h"
+#include "fonts.h"
 #include "frmConfig.h"
 #include "frmOne.h"
 #include "frmTwo.h"
@@ -99,6 +100,8 @@ TfMain::TfMain(QWidget* parent)
     // The native window exists from the start, as the application's main window.
     winId();
     FormCreate();
+    // After the files are read: fontconfig has loaded meanwhile.
+    useInstalledFaces(this);
 }
 
 TfMain::~TfMain()

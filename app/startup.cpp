@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "fonts.h"
+#include "fontwarmup.h"
 #include "frmConfig.h"
 #include "frmMain.h"
 #include "singleinstance.h"
@@ -15,6 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -85,6 +90,8 @@ void prepareApplication()
 void createStartupWindows()
 {
     fMain = new TfMain;
+    // The difficulty dialog measures its caption: the first text of the run.
+    fontwarmup::wait();
     fConfig = new TfConfig(&fMain->Level, fMain);
 }
 
@@ -98,6 +105,15 @@ void destroyStartupWindows()
 
 int runGame(int& argc, char** argv, const RunHooks& hooks)
 {
+#ifdef __GLIBC__
+    // The frog's pictures, hundreds of KiB each, are decoded and dropped all the
+    // time: each gets pages of its own, handed back when it is dropped. glibc
+    // would raise this bound after the first large block freed (which start-up
+    // order decides) and keep such pictures in the heap, whose freed space stays
+    // with the process.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+    fontwarmup::start();
     QApplication app(argc, argv);
     // A second start on the same desktop brings the running game to the front and ends.
     std::unique_ptr<SingleInstance> instance;

@@ -1,6 +1,7 @@
 #include "boardstate.h"
 #include "coordtable.h"
 #include "errorbox.h"
+#include "fontfaces.h"
 #include "fonts.h"
 #include "frmConfig.h"
 #include "frmMain.h"
@@ -187,7 +188,9 @@ private Q_SLOTS:
             QVERIFY(!b->text().contains(u'&'));
             QCOMPARE(b->isChecked(), i == 0);
             QVERIFY(b->autoExclusive());
-            QCOMPARE(b->font().family(), u"Arial"_qs);
+            // Arial, asked for by the face installed for it, so Qt finds it without a search.
+            QCOMPARE(b->font().families().last(), u"Arial"_qs);
+            QCOMPARE(b->font().family(), installedFace(u"Arial"_qs));
             QCOMPARE(b->font().pixelSize(), 16);
             QVERIFY(b->font().bold());
             QCOMPARE(b->palette().color(QPalette::WindowText), colours[i]);

@@ -1,5 +1,6 @@
 #include "errorbox.h"
 #include "focusmarks.h"
+#include "fontfaces.h"
 #include "frmMain.h"
 #include "images.h"
 #include "startup.h"
@@ -120,7 +121,9 @@ private Q_SLOTS:
         for (int i = 0; i < buttons.size(); ++i) {
             QCOMPARE(buttons[i]->text(), captions[i]);
             QCOMPARE(buttons[i]->geometry(), QRect(96, tops[i], 209, 33));
-            QCOMPARE(buttons[i]->font().family(), u"Arial"_qs);
+            // Arial, asked for by the face installed for it, so Qt finds it without a search.
+            QCOMPARE(buttons[i]->font().families().last(), u"Arial"_qs);
+            QCOMPARE(buttons[i]->font().family(), installedFace(u"Arial"_qs));
             QCOMPARE(buttons[i]->font().pixelSize(), 16);
             QVERIFY(buttons[i]->font().bold());
             QCOMPARE(buttons[i]->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
