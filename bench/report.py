@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import idle  # noqa: E402
+import speech  # noqa: E402
 import startup  # noqa: E402
 import xdisplay  # noqa: E402
 
@@ -139,6 +140,11 @@ def main():
     starts = startup.measure_all(os.path.join(build, "game", "kletomir_probe"), os.path.join(build, "bench", "bare_window"),
                                  os.path.join(build, "bench", "bare_text"), args.runs, args.display)
     idles = idle.measure(os.path.join(build, "game", "kletomir"), args.idle_seconds, display=args.display)
+    try:
+        speech_ready, speech_delays = speech.measure(os.path.join(build, "game"), 10)
+        speech_skip = None
+    except speech.pulse.Skip as skip:
+        speech_skip = str(skip)
 
     rows = []
     for name, what, goal in GOALS:
@@ -171,6 +177,16 @@ def main():
                      "< 1 %", verdict(percent, 1.0)))
         if key == "menu":
             rows.append(("  wake-ups, menu shown", f"{wakeups:.1f} wake-ups/s", "<= 15 /s", verdict(wakeups, 15.0, False)))
+
+    if speech_skip:
+        rows.append(("balloon to first sound (null sink)", f"skipped: {speech_skip}", "<= 300 ms", ""))
+    else:
+        heard = [d for d in speech_delays if d is not None]
+        first = statistics.median(heard) if heard else None
+        shown = (f"{first:.0f} ms, median of {len(heard)} of {len(speech_delays)}; engine ready after {speech_ready:.0f} ms"
+                 if first is not None else "nothing heard")
+        rows.append(("balloon to first sound (null sink)", shown, "<= 300 ms",
+                     verdict(first, 300) if len(heard) == len(speech_delays) else "MISSED"))
 
     # Other learning games beside ours, when installed (the script installs nothing).
     subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "peers.py"),

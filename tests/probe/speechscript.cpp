@@ -94,6 +94,8 @@ void addSpeechHooks(RunHooks& hooks)
         if (log) {
             QObject::connect(&fMain->Assistant, &Assistant::balloonOpened, fMain, [] { report("balloon", "message"); });
             QObject::connect(&fMain->Assistant, &Assistant::hintOpened, fMain, [] { report("balloon", "hint"); });
+            QObject::connect(&fMain->Assistant, &Assistant::animationStarted, fMain,
+                [](const QString& name) { report("animation", qPrintable(name)); });
             QObject::connect(speaker, &TtsSpeaker::ready, fMain, [] { report("speech-ready"); });
             QObject::connect(speaker, &TtsSpeaker::unavailable, fMain,
                 [](const QString& reason) { report("speech-unavailable", qPrintable(reason)); });

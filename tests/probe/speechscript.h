@@ -5,8 +5,9 @@
 // The probe's speech hooks, read from the environment:
 //   KLETOMIR_SPEECH=off         the engine is never made (a silent run).
 //   KLETOMIR_SPEECH_LOG=1       "speech-ready <ns>" once the engine can speak and
-//                               "balloon <ns> <kind>" whenever a balloon opens, on
-//                               standard error (monotonic clock).
+//                               "balloon <ns> <kind>" whenever a balloon opens and
+//                               "animation <ns> <name>" whenever the frog begins
+//                               one, on standard error (monotonic clock).
 //   KLETOMIR_SPEECH_SCRIPT=hint|verdict
 //                               once the engine is ready (or at once with it off):
 //                               "hint" opens «Поставь координаты», whose first hint

@@ -50,6 +50,9 @@ def check(condition, message):
 
 
 def main():
+    if os.environ.get("KLETOMIR_SOUND_SKIP"):
+        print("SKIP: " + os.environ["KLETOMIR_SOUND_SKIP"])
+        return 77
     for program in ("speech-dispatcher", "pulseaudio", "parec"):
         if not any(os.access(os.path.join(d, program), os.X_OK) for d in
                    os.environ.get("PATH", "").split(os.pathsep) + ["/usr/bin"]):
