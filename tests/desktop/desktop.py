@@ -95,7 +95,9 @@ class Desktop:
     it also serves an X display through XWayland and `display` is that display, with
     xwayland=False there is no X server at all and `display` is None. Under weston
     `wayland_display` names the compositor's socket and `env` has WAYLAND_DISPLAY and
-    XDG_SESSION_TYPE=wayland set.
+    XDG_SESSION_TYPE=wayland set. "mutter-wayland" is GNOME's mutter as a headless Wayland
+    compositor (one virtual monitor of `size`) with its own XWayland, the way a GNOME Wayland
+    session runs X11 programs; `display` is its X display.
     """
 
     WINDOW_MANAGERS = {
@@ -124,6 +126,8 @@ class Desktop:
         try:
             if self.wm == "weston":
                 self._start_weston()
+            elif self.wm == "mutter-wayland":
+                self._start_mutter_wayland()
             else:
                 self._start_server()
                 if self.wm:
@@ -257,6 +261,43 @@ class Desktop:
             wait_until(self._window_manager_ready, timeout=20, what=f"{self.wm} to manage the screen")
         except Failure:
             raise Skip(f"{self.wm} did not take the screen: " + self._tail(f"{self.wm}.log"))
+
+    def _start_mutter_wayland(self):
+        mutter = _need("mutter")
+        bus = _need("dbus-run-session")
+        _need("Xwayland")
+        for tool in ("xdotool", "xwininfo", "xprop"):
+            _need(tool)
+        self.runtime_dir = tempfile.mkdtemp(prefix="kletomir-mutter-")
+        os.chmod(self.runtime_dir, 0o700)
+        self._log_dir = self.runtime_dir
+        self.wayland_display = "wayland-kletomir"
+        width, height = self.size
+        argv = [bus, "--", mutter, "--wayland", "--headless", "--no-x11" if not self.xwayland else "--sm-disable",
+                f"--virtual-monitor={width}x{height}", f"--wayland-display={self.wayland_display}"]
+        self.env = self._clean_env(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland")
+        log = open(os.path.join(self._log_dir, "mutter-wayland.log"), "wb")
+        self._server = subprocess.Popen(argv, env=self.env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
+                                        start_new_session=True)
+
+        # mutter says which X display its XWayland serves; the cookie is in the runtime folder.
+        def x_display():
+            if self._server.poll() is not None:
+                raise Skip("mutter exited at start: " + self._tail("mutter-wayland.log"))
+            with open(os.path.join(self._log_dir, "mutter-wayland.log"), "rb") as f:
+                m = re.search(rb"Using public X11 display (:\d+)", f.read())
+            cookies = [n for n in os.listdir(self.runtime_dir) if n.startswith(".mutter-Xwaylandauth")]
+            return (m.group(1).decode(), cookies[0]) if m and cookies else None
+
+        try:
+            self.display, cookie = wait_until(x_display, timeout=20, what="mutter's X display")
+        except Failure:
+            raise Skip("mutter started no Wayland session: " + self._tail("mutter-wayland.log"))
+        self.env.update(DISPLAY=self.display, XAUTHORITY=os.path.join(self.runtime_dir, cookie))
+        try:
+            wait_until(self._window_manager_ready, timeout=20, what="XWayland under mutter")
+        except Failure:
+            raise Skip("XWayland did not come up under mutter: " + self._tail("mutter-wayland.log"))
 
     def _window_manager_ready(self):
         manager = self._processes[-1] if self._processes else self._server

@@ -1,9 +1,12 @@
 """The game on a Wayland session (a headless weston): it asks for X11 first, so with
 XWayland there it comes up on weston's X display and paints its menu; with no X server
 it falls back to native Wayland and still starts; an explicit offscreen platform is
-left alone. The platform each run used is read from Qt's own plugin log."""
+left alone. On GNOME's mutter as a Wayland compositor the game, on its XWayland, stands
+where it stands on X11: menu centred, dialog centred over it. The platform each run
+used is read from Qt's own plugin log."""
 
 import re
+import sys
 
 import desktop
 from desktop import PLUGIN_LOG_ENV, Desktop, check, platforms_loaded, wait_until
@@ -77,7 +80,35 @@ def offscreen_kept():
         print(f"weston, QT_QPA_PLATFORM=offscreen: the game used {used[-1]}", flush=True)
 
 
+def on_mutter_wayland():
+    with Desktop(wm="mutter-wayland") as d:
+        game = d.start_game(env_extra=PLUGIN_LOG_ENV)
+        menu = d.wait_window(MENU)
+        wait_until(lambda: d.geometry(menu) == (312, 234, 399, 300), timeout=10,
+                   what="the menu at (312, 234), 399 x 300, on mutter's XWayland")
+        used = platforms_loaded(d.read_log("kletomir.log"))
+        check(used and used[-1] == "xcb", f"platform plugins loaded: {used}, not xcb")
+        # mutter's own window manager frames the dialog; it stands centred over the menu.
+        d.xdotool("mousemove", 312 + 200, 234 + 184, "click", 1)
+        dialog = d.wait_window("Сложность")
+
+        def centred():
+            outer = d.outer_geometry(dialog)
+            if outer is None:
+                return None
+            x, y, w, h = outer
+            return outer if (x, y) == (312 + (399 - w) // 2, 234 + (300 - h) // 2) else None
+
+        outer = wait_until(centred, timeout=10, what="the dialog centred over the menu under mutter on Wayland")
+        print(f"mutter on Wayland: the game used {used[-1]} (loaded: {used}); dialog outer {outer}", flush=True)
+        check(game.poll() is None, "the game ended by itself: " + d.log("kletomir.log"))
+
+
 def test():
+    # "weston" (default): XWayland, no X server, offscreen kept; "mutter": mutter's Wayland session.
+    if (sys.argv[1] if len(sys.argv) > 1 else "weston") == "mutter":
+        on_mutter_wayland()
+        return
     on_xwayland()
     without_x()
     offscreen_kept()
