@@ -183,6 +183,13 @@ void TfMain::applyColourKey()
     setMask(shape);
 }
 
+const ImageList& TfMain::imageList() const
+{
+    if (!m_images)
+        m_images = ImageList::fromResources();
+    return *m_images;
+}
+
 void TfMain::setVisible(bool visible)
 {
     QWidget::setVisible(visible);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui
 {
@@ -36,11 +37,10 @@ public:
     // assistant's balloon; returns once the child has dismissed it.
     void AnnounceResult(bool success, const QString& text) override;
 
-    // The nine pictures of the exercises.
-    ::ImageList ImageList = ::ImageList::fromResources();
-
     int level() const override { return Level; }
-    const ::ImageList& imageList() const override { return ImageList; }
+    // The nine pictures of the exercises, loaded when first asked for (the
+    // first exercise opened), not on the way to the menu's first paint.
+    const ::ImageList& imageList() const override;
     void showMenu() override;
     QWidget* menuWindow() override { return this; }
     void exerciseOpened(const QString& hint) override;
@@ -105,6 +105,7 @@ private:
     bool m_translucent = false;
     // The character was read and waits for the menu's first showing.
     bool m_characterWaits = false;
+    mutable std::optional<::ImageList> m_images;
     int m_dragsStarted = 0;
     // The button of the drag going on, and the window point that it holds.
     Qt::MouseButton m_dragButton = Qt::NoButton;

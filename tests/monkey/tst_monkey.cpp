@@ -409,7 +409,7 @@ private:
             if (both.isEmpty() || shown.copy(both) != expected.copy(both))
                 return fail(u"%1: the board on screen differs from the board drawn"_qs.arg(window));
         }
-        const ImageList& pictures = fMain->ImageList;
+        const ImageList& pictures = fMain->imageList();
         for (int a = 0; a <= s.BoardCols; ++a) {
             for (int b = 0; b <= s.BoardRows; ++b) {
                 const int k = s.Board[a][b];
