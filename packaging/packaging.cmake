@@ -98,11 +98,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KLETOMIR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Qt speech library is linked (and found by shlibdeps too); it is named here so the
-# dependency never rests on that scan alone.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6texttospeech6")
 # The faces the windows ask for resolve to these; without them the game still runs, in other fonts.
-# The speech-dispatcher engine with its Russian voice lets Dorize speak; without it the game is silent.
+# The Qt speech library the game links comes in through shlibdeps; the speech-dispatcher
+# engine with its Russian voice lets Dorize speak, and without it the game is silent.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fonts-liberation2, fonts-dejavu-core, qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

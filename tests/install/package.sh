@@ -23,6 +23,14 @@ dpkg-deb -x "$deb" "$tmp/root"
 program=$tmp/root/usr/$programdir/kletomir
 [ -f "$program" ] || fail "the package has no /usr/$programdir/kletomir"
 
+# Speech: the Qt speech library is a dependency, the engine and its voice are recommended.
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q 'libqt6texttospeech6' <<<"$depends" || fail "the package does not depend on the Qt speech library: $depends"
+for pkg in qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng; do
+    grep -qw "$pkg" <<<"$recommends" || fail "the package does not recommend $pkg: $recommends"
+done
+
 dynamic=$(readelf -d "$program")
 ! grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" ||
     fail "the packaged program has a search path: $(grep -E 'R(UN)?PATH' <<<"$dynamic")"
