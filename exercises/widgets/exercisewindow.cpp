@@ -29,8 +29,10 @@ QMargins g_knownFrame;
 
 QFont windowsFont(const QString& name, int pixelHeight, bool bold, bool italic)
 {
+    // The installed face first: asked for a face it lacks, Qt has fontconfig sort
+    // every font for a fallback before it takes the next name.
     QFont f;
-    f.setFamilies({ name, Canvas::resolveFamily(name) });
+    f.setFamilies({ Canvas::resolveFamily(name), name });
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
     f.setItalic(italic);
