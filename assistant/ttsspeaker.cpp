@@ -9,6 +9,9 @@ namespace
 
 // The engine of the Debian speech stack; whatever else is installed is not asked.
 const QString EngineName = QStringLiteral("speechd");
+// speech-dispatcher's default is its loudest, where the Russian voice reaches full
+// scale and clips; at half of it the voice peaks just below full scale.
+constexpr double SpeechVolume = 0.5;
 
 // speech-dispatcher plays through the desktop's sound server (PulseAudio, or
 // PipeWire in its place). Without one its output module blocks on every text
@@ -98,6 +101,7 @@ void TtsSpeaker::start()
                 }
                 if (usable) {
                     engine->setLocale(russian);
+                    engine->setVolume(SpeechVolume);
                     usable = !engine->availableVoices().isEmpty();
                 }
                 if (!usable)
