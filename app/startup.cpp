@@ -63,6 +63,41 @@ private:
     bool m_started = false;
 };
 
+// Gives every window the game's icon once the menu has been painted for the
+// first time. On X11 the icon goes to each window at all its sizes, about a
+// megabyte of window properties and eight pictures decoded: ten milliseconds
+// the menu would otherwise wait for.
+class IconSetter final : public QObject
+{
+public:
+    explicit IconSetter(QWidget& menu)
+        : QObject(&menu)
+    {
+        menu.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(applicationIcon());
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+// The settings of prepareApplication but the icon.
+void prepareRun()
+{
+    QApplication::setApplicationName(QStringLiteral("Клетомир"));
+    installFontSubstitutes();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 }
 
 QIcon applicationIcon()
@@ -80,11 +115,9 @@ QIcon applicationIcon()
 
 void prepareApplication()
 {
-    QApplication::setApplicationName(QStringLiteral("Клетомир"));
+    prepareRun();
     // Every window, caption bar and task bar entry shows the game's own icon.
     QApplication::setWindowIcon(applicationIcon());
-    installFontSubstitutes();
-    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void createStartupWindows()
@@ -123,7 +156,7 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
         if (instance->claim() == SingleInstance::Outcome::HandedOver)
             return 0;
     }
-    prepareApplication();
+    prepareRun();
     if (hooks.beforeWindows)
         hooks.beforeWindows();
     createStartupWindows();
@@ -137,6 +170,7 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
         new SpeechStarter(*speaker, *fMain);
     if (hooks.speakerMade)
         hooks.speakerMade(speaker.get());
+    new IconSetter(*fMain);
     fMain->show();
     const int code = app.exec();
     fMain->Assistant.setSpeaker(nullptr);
