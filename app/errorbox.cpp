@@ -1,8 +1,10 @@
 #include "errorbox.h"
 
 #include "criticalbox.h"
+#include "startup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIcon>
 
 namespace errorbox
 {
@@ -31,6 +33,10 @@ void showFailure(QWidget* parent, const QString& message)
         handler()(caption, text);
         return;
     }
+    // A failure of the start-up comes before the menu's first paint, which is
+    // when the windows get the game's icon: the box must not wear a stranger's.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(applicationIcon());
     criticalbox::show(parent, caption, text);
 }
 

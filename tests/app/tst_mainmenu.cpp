@@ -205,6 +205,31 @@ private Q_SLOTS:
         QCOMPARE(format, Qt::PlainText);
     }
 
+    // The game gives its windows their icon after the menu's first paint; a
+    // start-up failure's box, shown before that, wears the game's icon too.
+    void startupErrorBoxWearsTheIcon()
+    {
+        QApplication::setWindowIcon(QIcon());
+        errorbox::setHandler({});
+        QList<QSize> sizes;
+        QImage drawn;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            sizes = box->windowIcon().availableSizes();
+            drawn = box->windowIcon().pixmap(32).toImage();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const QByteArray damaged("BM\x10\x00");
+        auto menu = startWith(&damaged);
+        errorbox::setHandler([this](const QString& caption, const QString& text) {
+            m_boxes.append({ caption, text });
+        });
+        const QIcon icon = applicationIcon();
+        QCOMPARE(sizes, icon.availableSizes());
+        QCOMPARE(drawn, icon.pixmap(32).toImage());
+    }
+
     void whiteIsSeeThrough()
     {
         const QByteArray bg = bmpOf(menuBackground());
