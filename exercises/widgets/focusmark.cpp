@@ -19,10 +19,12 @@ public:
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
-        // The button without its faint focus line, then the mark over it.
+        // The button's face without its faint focus line, the mark on the face, and
+        // the caption last: a caption as wide as its button («Сброс») stays whole
+        // where it reaches the mark.
         QStyleOptionButton unfocused(*button);
         unfocused.state &= ~State_HasFocus;
-        QProxyStyle::drawControl(element, &unfocused, painter, widget);
+        proxy()->drawControl(CE_PushButtonBevel, &unfocused, painter, widget);
         const int edge = focusmark::Inset + focusmark::Width / 2;
         const QRect mark = option->rect.adjusted(edge, edge, -edge - 1, -edge - 1);
         painter->save();
@@ -31,6 +33,9 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(mark);
         painter->restore();
+        QStyleOptionButton label(unfocused);
+        label.rect = subElementRect(SE_PushButtonContents, &unfocused, widget);
+        proxy()->drawControl(CE_PushButtonLabel, &label, painter, widget);
     }
 };
 

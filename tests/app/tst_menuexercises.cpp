@@ -67,6 +67,7 @@ private Q_SLOTS:
     void secondStartBringsTheExerciseBack();
     void focusMarkOnTheExerciseButtons_data();
     void focusMarkOnTheExerciseButtons();
+    void focusMarkLeavesTheCaptionWhole();
 };
 
 void TestMenuExercises::openAndClose_data()
@@ -208,4 +209,38 @@ void TestMenuExercises::focusMarkOnTheExerciseButtons()
     QVERIFY(wearsFocusMark(w->btnRestart()));
     QVERIFY(!wearsFocusMark(w->btnCheckErrors()));
     closeExercise(kind);
+}
+
+// A caption as wide as its button («Сброс» in its 65 pixels) reaches the mark's
+// place: the caption is drawn over the mark, so no letter loses a stroke to it.
+void TestMenuExercises::focusMarkLeavesTheCaptionWhole()
+{
+    QTest::mouseClick(button(2), Qt::LeftButton);
+    auto* w = static_cast<TfTwo*>(exercise(2));
+    QVERIFY(w);
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QPushButton* reset = w->btnReset();
+    // Narrowed to its caption, so that the caption surely runs under the mark.
+    reset->resize(reset->fontMetrics().horizontalAdvance(reset->text()) + 2, reset->height());
+    w->btnRestart()->setFocus(Qt::TabFocusReason);
+    const QImage plain = reset->grab().toImage();
+    reset->setFocus(Qt::TabFocusReason);
+    const QImage focused = reset->grab().toImage();
+    QCOMPARE(focused.size(), plain.size());
+    int ink = 0, lost = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QColor c(plain.pixel(x, y));
+            if (c.lightness() > 100)
+                continue;
+            ++ink;
+            // Ink stays ink (its edges may blend with what lies under them).
+            if (QColor(focused.pixel(x, y)).lightness() > 100)
+                ++lost;
+        }
+    }
+    QVERIFY2(ink > 50, "the caption's ink was not found");
+    QVERIFY2(lost == 0, qPrintable(QStringLiteral("%1 of %2 caption pixels covered by the mark").arg(lost).arg(ink)));
+    closeExercise(2);
 }
