@@ -10,11 +10,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -63,15 +67,46 @@ private:
     bool m_started = false;
 };
 
+// The icon's pictures, decoded from their files. Decoding them is a large
+// part of the work of the start-up (the 256-pixel one alone is most of it), so
+// the game has it done on a thread while the menu is made.
+QList<QImage> iconImages()
+{
+    QList<QImage> images;
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
+        const QString path = QStringLiteral(":/icons/hicolor/%1x%1/apps/kletomir.png").arg(size);
+        if (QFile::exists(path)) {
+            QImage image(path);
+            if (!image.isNull())
+                images.append(image);
+        }
+    }
+    if (images.isEmpty()) {
+        QImage image(QStringLiteral(":/icons/kletomir.png"));
+        if (!image.isNull())
+            images.append(image);
+    }
+    return images;
+}
+
+QIcon iconOf(const QList<QImage>& images)
+{
+    QIcon icon;
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
 // Gives every window the game's icon once the menu has been painted for the
 // first time. On X11 the icon goes to each window at all its sizes, about a
-// megabyte of window properties and eight pictures decoded: ten milliseconds
-// the menu would otherwise wait for.
+// megabyte of window properties: ten milliseconds the menu would otherwise
+// wait for. Its pictures are decoded on a thread started with the run.
 class IconSetter final : public QObject
 {
 public:
-    explicit IconSetter(QWidget& menu)
+    IconSetter(QWidget& menu, std::future<QList<QImage>> images)
         : QObject(&menu)
+        , m_images(std::move(images))
     {
         menu.installEventFilter(this);
     }
@@ -82,12 +117,15 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                QApplication::setWindowIcon(applicationIcon());
+                QApplication::setWindowIcon(iconOf(m_images.get()));
                 deleteLater();
             });
         }
         return false;
     }
+
+private:
+    std::future<QList<QImage>> m_images;
 };
 
 // The settings of prepareApplication but the icon.
@@ -102,15 +140,7 @@ void prepareRun()
 
 QIcon applicationIcon()
 {
-    QIcon icon;
-    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
-        const QString path = QStringLiteral(":/icons/hicolor/%1x%1/apps/kletomir.png").arg(size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
-    }
-    if (icon.isNull())
-        icon.addFile(QStringLiteral(":/icons/kletomir.png"), QSize(32, 32));
-    return icon;
+    return iconOf(iconImages());
 }
 
 void prepareApplication()
@@ -156,6 +186,8 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
         if (instance->claim() == SingleInstance::Outcome::HandedOver)
             return 0;
     }
+    // Decoded while the menu is made; the windows get the icon after its first paint.
+    std::future<QList<QImage>> icon = std::async(std::launch::async, iconImages);
     prepareRun();
     if (hooks.beforeWindows)
         hooks.beforeWindows();
@@ -170,7 +202,7 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
         new SpeechStarter(*speaker, *fMain);
     if (hooks.speakerMade)
         hooks.speakerMade(speaker.get());
-    new IconSetter(*fMain);
+    new IconSetter(*fMain, std::move(icon));
     fMain->show();
     const int code = app.exec();
     fMain->Assistant.setSpeaker(nullptr);
