@@ -194,25 +194,14 @@ class Desktop:
 
     def _start_weston(self):
         weston = _need("weston")
-        if self.xwayland:
-            _need("Xwayland")
-            for tool in ("xdotool", "xwininfo", "xprop"):
-                _need(tool)
-        # Its own runtime folder: the socket, and the compositor's lock, are private to this test.
-        self.runtime_dir = tempfile.mkdtemp(prefix="kletomir-weston-")
-        os.chmod(self.runtime_dir, 0o700)
-        self._log_dir = self.runtime_dir
-        self.wayland_display = "wayland-kletomir"
+        self._prepare_wayland("weston", self.xwayland)
         width, height = self.size
         # --debug lets weston-screenshooter take pictures of the output.
         argv = [weston, "--backend=headless-backend.so", "--use-pixman", "--no-config", "--debug",
                 f"--socket={self.wayland_display}", f"--width={width}", f"--height={height}"]
         if self.xwayland:
             argv.append("--xwayland")
-        self.env = self._clean_env(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland")
-        log = open(os.path.join(self._log_dir, "weston.log"), "wb")
-        self._server = subprocess.Popen(argv, env=self.env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
-                                        start_new_session=True)
+        self._start_compositor(argv, "weston.log")
         socket_path = os.path.join(self.runtime_dir, self.wayland_display)
 
         def accepting():
@@ -265,20 +254,11 @@ class Desktop:
     def _start_mutter_wayland(self):
         mutter = _need("mutter")
         bus = _need("dbus-run-session")
-        _need("Xwayland")
-        for tool in ("xdotool", "xwininfo", "xprop"):
-            _need(tool)
-        self.runtime_dir = tempfile.mkdtemp(prefix="kletomir-mutter-")
-        os.chmod(self.runtime_dir, 0o700)
-        self._log_dir = self.runtime_dir
-        self.wayland_display = "wayland-kletomir"
+        self._prepare_wayland("mutter", True)
         width, height = self.size
         argv = [bus, "--", mutter, "--wayland", "--headless", "--no-x11" if not self.xwayland else "--sm-disable",
                 f"--virtual-monitor={width}x{height}", f"--wayland-display={self.wayland_display}"]
-        self.env = self._clean_env(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland")
-        log = open(os.path.join(self._log_dir, "mutter-wayland.log"), "wb")
-        self._server = subprocess.Popen(argv, env=self.env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
-                                        start_new_session=True)
+        self._start_compositor(argv, "mutter-wayland.log")
 
         # mutter says which X display its XWayland serves; the cookie is in the runtime folder.
         def x_display():
@@ -298,6 +278,25 @@ class Desktop:
             wait_until(self._window_manager_ready, timeout=20, what="XWayland under mutter")
         except Failure:
             raise Skip("XWayland did not come up under mutter: " + self._tail("mutter-wayland.log"))
+
+    def _prepare_wayland(self, name, xwayland):
+        """Checks the X tools an XWayland session needs and makes the compositor's runtime folder."""
+        if xwayland:
+            _need("Xwayland")
+            for tool in ("xdotool", "xwininfo", "xprop"):
+                _need(tool)
+        # Its own runtime folder: the socket, and the compositor's lock, are private to this test.
+        self.runtime_dir = tempfile.mkdtemp(prefix=f"kletomir-{name}-")
+        os.chmod(self.runtime_dir, 0o700)
+        self._log_dir = self.runtime_dir
+        self.wayland_display = "wayland-kletomir"
+
+    def _start_compositor(self, argv, log_name):
+        """Starts a Wayland compositor in its own session, its output in log_name."""
+        self.env = self._clean_env(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland")
+        log = open(os.path.join(self._log_dir, log_name), "wb")
+        self._server = subprocess.Popen(argv, env=self.env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
+                                        start_new_session=True)
 
     def _window_manager_ready(self):
         manager = self._processes[-1] if self._processes else self._server
