@@ -1,4 +1,5 @@
 #include "balloon.h"
+#include "balloonanswer.h"
 #include "characterwindow.h"
 #include "errorbox.h"
 #include "frmMain.h"
@@ -66,11 +67,7 @@ class TestMenuAssistant : public QObject
 
     void answerBalloon(TfMain& menu, std::function<void(Balloon*)> answer)
     {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(&menu.Assistant, &Assistant::balloonOpened, this, [connection, answer](Balloon* b) {
-            QObject::disconnect(*connection);
-            answer(b);
-        });
+        answerNextBalloon(menu.Assistant, this, std::move(answer));
     }
 
 private Q_SLOTS:

@@ -1,4 +1,5 @@
 #include "balloon.h"
+#include "balloonanswer.h"
 #include "characterwindow.h"
 #include "coordtable.h"
 #include "criticalbox.h"
@@ -67,14 +68,7 @@ class TestSpeech : public QObject
     }
 
     // Runs `answer` inside the message balloon's own event loop.
-    void answerBalloon(std::function<void(Balloon*)> answer)
-    {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(&assistant(), &Assistant::balloonOpened, this, [connection, answer](Balloon* b) {
-            QObject::disconnect(*connection);
-            answer(b);
-        });
-    }
+    void answerBalloon(std::function<void(Balloon*)> answer) { answerNextBalloon(assistant(), this, std::move(answer)); }
 
 private Q_SLOTS:
     void initTestCase()

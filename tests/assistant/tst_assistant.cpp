@@ -1,5 +1,6 @@
 #include "assistant.h"
 #include "balloon.h"
+#include "balloonanswer.h"
 #include "characterwindow.h"
 #include "testlibrary.h"
 #include "testpaths.h"
@@ -67,11 +68,7 @@ class TestAssistant : public QObject
     // Runs `answer` on the balloon once it waits for the child, then calls MessageDlg.
     void showBalloon(Assistant& assistant, const QString& text, std::function<void(Balloon*)> answer)
     {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(&assistant, &Assistant::balloonOpened, this, [connection, answer](Balloon* balloon) {
-            QObject::disconnect(*connection);
-            answer(balloon);
-        });
+        const auto connection = answerNextBalloon(assistant, this, std::move(answer));
         assistant.MessageDlg(text);
         QObject::disconnect(*connection);
     }
