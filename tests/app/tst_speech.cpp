@@ -68,7 +68,10 @@ class TestSpeech : public QObject
     }
 
     // Runs `answer` inside the message balloon's own event loop.
-    void answerBalloon(std::function<void(Balloon*)> answer) { answerNextBalloon(assistant(), this, std::move(answer)); }
+    void answerBalloon(std::function<void(Balloon*)> answer)
+    {
+        answerNextBalloon(assistant(), this, std::move(answer));
+    }
 
 private Q_SLOTS:
     void initTestCase()

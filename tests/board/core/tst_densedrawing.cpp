@@ -5,6 +5,7 @@
 #include "drawboard.h"
 #include "fakeboardwindow.h"
 #include "imagelist.h"
+#include "pixelblocks.h"
 #include "tcolor.h"
 
 #include <QPainter>
@@ -15,33 +16,6 @@
 
 namespace
 {
-
-int device(int v, qreal ratio)
-{
-    return int(std::floor(v * ratio + 0.5));
-}
-
-// The share of the aligned 2 x 2 blocks of a region, among those not wholly
-// white, whose four pixels are one colour: 1 for a picture doubled pixel by pixel.
-double uniformBlockShare(const QImage& image, QRect region)
-{
-    int blocks = 0;
-    int uniform = 0;
-    for (int y = region.top(); y + 1 <= region.bottom(); y += 2) {
-        for (int x = region.left(); x + 1 <= region.right(); x += 2) {
-            const QRgb a = image.pixel(x, y);
-            const QRgb b = image.pixel(x + 1, y);
-            const QRgb c = image.pixel(x, y + 1);
-            const QRgb d = image.pixel(x + 1, y + 1);
-            if (a == 0xffffffff && b == a && c == a && d == a)
-                continue;
-            ++blocks;
-            if (a == b && a == c && a == d)
-                ++uniform;
-        }
-    }
-    return blocks == 0 ? 1.0 : double(uniform) / blocks;
-}
 
 QSet<QRgb> coloursOf(const QImage& image)
 {
@@ -83,7 +57,7 @@ private Q_SLOTS:
         const QImage& image = w.board.image();
         const int side = w.state.BoardCols * w.state.CellWidth + 1;
         QCOMPARE(image.devicePixelRatio(), ratio);
-        QCOMPARE(image.size(), QSize(device(side, ratio), device(side, ratio)));
+        QCOMPARE(image.size(), QSize(toDevice(side, ratio), toDevice(side, ratio)));
         const QSet<QRgb> written { toQRgb(colors::clWhite), toQRgb(colors::clGray), toQRgb(colors::clBlack),
             toQRgb(colors::clGreen), toQRgb(colors::clRed) };
         const QSet<QRgb> found = coloursOf(image);
@@ -92,12 +66,12 @@ private Q_SLOTS:
         // A dotted grid line at x = 2 cells: its device columns carry the dot
         // pattern, the columns beside it are white.
         const int x = 2 * w.state.CellWidth;
-        const int left = device(x, ratio);
-        const int right = device(x + 1, ratio);
+        const int left = toDevice(x, ratio);
+        const int right = toDevice(x + 1, ratio);
         QVERIFY(right - left == int(std::floor(ratio)) || right - left == int(std::ceil(ratio)));
         for (int y = 1; y < 12; ++y) {
             const QRgb expected = toQRgb(y % 2 == 0 ? colors::clGray : colors::clWhite);
-            for (int dy = device(y, ratio); dy < device(y + 1, ratio); ++dy) {
+            for (int dy = toDevice(y, ratio); dy < toDevice(y + 1, ratio); ++dy) {
                 for (int dx = left; dx < right; ++dx)
                     QCOMPARE(image.pixel(dx, dy), expected);
                 QCOMPARE(image.pixel(left - 1, dy), toQRgb(colors::clWhite));
@@ -107,7 +81,7 @@ private Q_SLOTS:
         // The digits are drawn at the device's resolution, not enlarged from
         // logical pixels: their strokes have edges inside a logical pixel.
         if (ratio == 2.0) {
-            const QRect labels(0, 0, device(w.state.CellWidth, ratio), image.height());
+            const QRect labels(0, 0, toDevice(w.state.CellWidth, ratio), image.height());
             QVERIFY(uniformBlockShare(image.copy(labels), QRect(QPoint(2, 2), labels.size() - QSize(4, 4))) < 0.97);
         }
     }
@@ -183,8 +157,8 @@ private Q_SLOTS:
             canvas.Pen.Style = PenStyle::Clear;
             canvas.Rectangle(0, 0, 41, 41);
             pictures.Draw(canvas, 1, 1, k);
-            const int side = device(32, ratio);
-            const QRect cell(device(1, ratio), device(1, ratio), side, side);
+            const int side = toDevice(32, ratio);
+            const QRect cell(toDevice(1, ratio), toDevice(1, ratio), side, side);
             QImage source = QImage(drawing.arg(k + 1)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             source.setDevicePixelRatio(1);
             QCOMPARE(source.size(), QSize(side, side));

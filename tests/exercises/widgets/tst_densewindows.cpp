@@ -10,6 +10,7 @@
 #include "fakemenuhost.h"
 #include "frmOne.h"
 #include "imagecontrol.h"
+#include "pixelblocks.h"
 #include "tcolor.h"
 
 #include <QApplication>
@@ -22,38 +23,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <cmath>
 #include <memory>
-
-namespace
-{
-
-int device(int v, qreal ratio)
-{
-    return int(std::floor(v * ratio + 0.5));
-}
-
-// The share of the aligned 2 x 2 blocks of a region, among those not wholly
-// white, whose four pixels are one colour: 1 for a picture doubled pixel by pixel.
-double uniformBlockShare(const QImage& image, QRect region)
-{
-    int blocks = 0;
-    int uniform = 0;
-    for (int y = region.top(); y + 1 <= region.bottom(); y += 2) {
-        for (int x = region.left(); x + 1 <= region.right(); x += 2) {
-            const QRgb a = image.pixel(x, y);
-            const bool same
-                = a == image.pixel(x + 1, y) && a == image.pixel(x, y + 1) && a == image.pixel(x + 1, y + 1);
-            if (same && (a | 0xff000000) == 0xffffffff)
-                continue;
-            ++blocks;
-            uniform += same ? 1 : 0;
-        }
-    }
-    return blocks == 0 ? 1.0 : double(uniform) / blocks;
-}
-
-}
 
 class TestDenseWindows : public QObject
 {
@@ -84,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(window.ImageR()->canvas().devicePixelRatio(), m_ratio);
         const QImage& image = canvas.image();
         const int side = frmOne::BoardCols * frmOne::CellWidth + 1;
-        QCOMPARE(image.size(), QSize(device(side, m_ratio), device(side, m_ratio)));
+        QCOMPARE(image.size(), QSize(toDevice(side, m_ratio), toDevice(side, m_ratio)));
 
         const QSet<QRgb> written { toQRgb(colors::clWhite), toQRgb(colors::clGray), toQRgb(colors::clBlack),
             toQRgb(colors::clGreen), toQRgb(colors::clRed) };
@@ -94,12 +64,13 @@ private Q_SLOTS:
                 const int x = c * frmOne::CellWidth;
                 const int y = r * frmOne::CellHeight;
                 // Where a picture stands its 32 x 32 logical pixels are its own.
-                const QRect inside(device(x + 1, m_ratio), device(y + 1, m_ratio),
-                    device(x + 33, m_ratio) - device(x + 1, m_ratio), device(y + 33, m_ratio) - device(y + 1, m_ratio));
+                const QRect inside(toDevice(x + 1, m_ratio), toDevice(y + 1, m_ratio),
+                    toDevice(x + 33, m_ratio) - toDevice(x + 1, m_ratio),
+                    toDevice(y + 33, m_ratio) - toDevice(y + 1, m_ratio));
                 if (frmOne::Board[c][r] > 0) {
                     ++cells;
                     const QRect picture(
-                        device(x, m_ratio), device(y, m_ratio), device(32, m_ratio), device(32, m_ratio));
+                        toDevice(x, m_ratio), toDevice(y, m_ratio), toDevice(32, m_ratio), toDevice(32, m_ratio));
                     const double share = uniformBlockShare(image, picture);
                     QVERIFY2(
                         share < 0.9, qPrintable(QStringLiteral("cell %1,%2: %3 doubled").arg(c).arg(r).arg(share)));
@@ -118,8 +89,8 @@ private Q_SLOTS:
             const int y = r * frmOne::CellHeight;
             if (r == frmOne::BoardRows - 1)
                 continue; // the X axis, solid black
-            for (int dy = device(y, m_ratio); dy < device(y + 1, m_ratio); ++dy)
-                for (int dx = device(frmOne::CellWidth + 1, m_ratio); dx < image.width(); ++dx) {
+            for (int dy = toDevice(y, m_ratio); dy < toDevice(y + 1, m_ratio); ++dy)
+                for (int dx = toDevice(frmOne::CellWidth + 1, m_ratio); dx < image.width(); ++dx) {
                     const QRgb p = image.pixel(dx, dy);
                     QVERIFY2(p == toQRgb(colors::clGray) || p == toQRgb(colors::clWhite),
                         qPrintable(QStringLiteral("line %1, pixel %2,%3 is %4").arg(r).arg(dx).arg(dy).arg(p, 0, 16)));
