@@ -13,21 +13,7 @@
 namespace frmOne
 {
 BoardState boardState;
-
-namespace
-{
-ReplaceableRandom random;
-}
-
-RandomSource& randomSource()
-{
-    return random.source();
-}
-
-void setRandomSource(RandomSource* source)
-{
-    random.replace(source);
-}
+ReplaceableRandom taskRandom;
 }
 
 QPointer<TfOne> fOne;
@@ -56,7 +42,7 @@ BoardState& TfOne::boardState()
 // Step 9 of the board drawing: the task's pictures, after the axes and before the strip.
 void TfOne::placePictures()
 {
-    placeAndDrawEntryPictures(frmOne::boardState, frmOne::randomSource(), boardCanvas(), boardImages());
+    placeAndDrawEntryPictures(frmOne::boardState, frmOne::taskRandom.source(), boardCanvas(), boardImages());
 }
 
 void TfOne::FormShow()

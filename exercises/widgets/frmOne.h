@@ -3,11 +3,10 @@
 #include "boardstate.h"
 #include "exercisewindow.h"
 #include "geometry.h"
+#include "randomsource.h"
 
 #include <QPointer>
 #include <memory>
-
-class RandomSource;
 
 namespace Ui
 {
@@ -27,10 +26,8 @@ inline int& CellHeight = boardState.CellHeight;
 // Board[c][r]: picture k stands in column c, row r counted from the top.
 inline auto& Board = boardState.Board;
 
-// The source the placement draws from: seeded from the clock, unless a test has put
-// a scripted one in its place (nullptr brings the clock back).
-RandomSource& randomSource();
-void setRandomSource(RandomSource* source);
+// The source the placement draws from; a test may put a scripted one in its place.
+extern ReplaceableRandom taskRandom;
 }
 
 // "Поставь координаты": the pictures stand on the board, the child types their

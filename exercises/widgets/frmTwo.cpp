@@ -18,21 +18,7 @@ namespace frmTwo
 BoardState boardState;
 int SelectedPicture = 0;
 QImage SelectedBitmap;
-
-namespace
-{
-ReplaceableRandom random;
-}
-
-RandomSource& randomSource()
-{
-    return random.source();
-}
-
-void setRandomSource(RandomSource* source)
-{
-    random.replace(source);
-}
+ReplaceableRandom taskRandom;
 }
 
 namespace
@@ -125,7 +111,7 @@ void TfTwo::btnRestartClick()
     resetRows(frmTwo::PictureCount);
     DrawBoard();
     TableGrid table(*ui->GridInput);
-    writeTaskList(frmTwo::boardState, frmTwo::randomSource(), table);
+    writeTaskList(frmTwo::boardState, frmTwo::taskRandom.source(), table);
     clearMistakes();
 }
 

@@ -4,12 +4,11 @@
 #include "exercisewindow.h"
 #include "geometry.h"
 #include "overlay.h"
+#include "randomsource.h"
 
 #include <QImage>
 #include <QPointer>
 #include <memory>
-
-class RandomSource;
 
 namespace placement
 {
@@ -39,10 +38,8 @@ inline auto& Board = boardState.Board;
 extern int SelectedPicture;
 extern QImage SelectedBitmap;
 
-// The source the task list draws from: seeded from the clock, unless a test has put
-// a scripted one in its place (nullptr brings the clock back).
-RandomSource& randomSource();
-void setRandomSource(RandomSource* source);
+// The source the task list draws from; a test may put a scripted one in its place.
+extern ReplaceableRandom taskRandom;
 }
 
 // "Расставь картинки": the table lists a pair for each picture, the child puts the

@@ -204,13 +204,13 @@ public:
         connect(&m_tick, &QTimer::timeout, this, &Monkey::tick);
         m_answer.setInterval(0);
         connect(&m_answer, &QTimer::timeout, this, &Monkey::answerModal);
-        frmOne::setRandomSource(&m_tasks);
-        frmTwo::setRandomSource(&m_placementTasks);
+        frmOne::taskRandom.replace(&m_tasks);
+        frmTwo::taskRandom.replace(&m_placementTasks);
     }
     ~Monkey() override
     {
-        frmOne::setRandomSource(nullptr);
-        frmTwo::setRandomSource(nullptr);
+        frmOne::taskRandom.replace(nullptr);
+        frmTwo::taskRandom.replace(nullptr);
     }
 
     // Runs the game, starting it anew after each "Выход", until the actions are done.

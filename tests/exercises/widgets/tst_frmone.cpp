@@ -127,14 +127,14 @@ void TestFrmOne::cleanup()
     window = nullptr;
     grid = nullptr;
     host.reset();
-    frmOne::setRandomSource(nullptr);
+    frmOne::taskRandom.replace(nullptr);
     criticalbox::setHandler({});
 }
 
 void TestFrmOne::open(int level, RandomSource* source)
 {
     host->currentLevel = level;
-    frmOne::setRandomSource(source);
+    frmOne::taskRandom.replace(source);
     window = new TfOne(*host);
     grid = window->GridInput();
     window->show();

@@ -233,7 +233,7 @@ void TestFrmTwo::scriptedSourceWritesItsList()
     // Row 0 takes 1 + draw; the later rows take the draws themselves. The fourth row's
     // first pair (1, 2) repeats row 0 and is drawn again.
     ScriptedRandom script({ 0, 1, 2, 3, 3, 3, 1, 2, 4, 4, 5, 5, /* the restart: */ 4, 4, 1, 1, 2, 2, 3, 3, 4, 4 });
-    frmTwo::setRandomSource(&script);
+    frmTwo::taskRandom.replace(&script);
     {
         Round round(1);
         QCOMPARE(round.rows(), 5);
@@ -250,7 +250,7 @@ void TestFrmTwo::scriptedSourceWritesItsList()
     }
     QVERIFY(!script.exhausted);
     QCOMPARE(script.seeds, 4);
-    frmTwo::setRandomSource(nullptr);
+    frmTwo::taskRandom.replace(nullptr);
 }
 
 void TestFrmTwo::stripPress_data()
