@@ -77,6 +77,21 @@ long long Canvas::device(long long v) const
     return static_cast<long long>(std::floor(static_cast<long double>(v) * m_ratio + 0.5L));
 }
 
+// The surface is always RGB32 (opaque alpha byte): the pixels go straight into the
+// scan lines `bits`, as QImage::setPixel costs a hundred instructions a pixel.
+inline void Canvas::putPixel(uchar* bits, qsizetype stride, long long x, long long y, QRgb rgb) const
+{
+    if (m_ratio == 1) {
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+        return;
+    }
+    const long long right = std::min<long long>(device(x + 1), m_image.width());
+    const long long bottom = std::min<long long>(device(y + 1), m_image.height());
+    for (long long dy = device(y); dy < bottom; ++dy)
+        std::fill(reinterpret_cast<QRgb*>(bits + dy * stride) + device(x),
+            reinterpret_cast<QRgb*>(bits + dy * stride) + right, rgb);
+}
+
 bool Canvas::ensureSurface()
 {
     if (m_image.isNull()) {
@@ -206,23 +221,11 @@ void Canvas::rectangleNow(long long x1, long long y1, long long x2, long long y2
     const bool dotted = Pen.Style == PenStyle::Dot;
     const QRgb penRgb = toQRgb(Pen.Color);
     const QRgb gapRgb = dotted ? toQRgb(Brush.Color) : penRgb;
-    // The surface is always RGB32 (opaque alpha byte), and put is only called with
-    // points on it: pixels go straight into the scan lines, as QImage::setPixel
-    // costs a hundred instructions a pixel.
+    // put is only called with points on the surface.
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    const bool single = m_ratio == 1;
     auto put = [&](long long x, long long y, long long phase) {
-        const QRgb rgb = phase % 2 == 0 ? penRgb : gapRgb;
-        if (single) {
-            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
-            return;
-        }
-        const long long right = std::min<long long>(device(x + 1), m_image.width());
-        const long long bottom = std::min<long long>(device(y + 1), m_image.height());
-        for (long long dy = device(y); dy < bottom; ++dy)
-            std::fill(reinterpret_cast<QRgb*>(bits + dy * stride) + device(x),
-                reinterpret_cast<QRgb*>(bits + dy * stride) + right, rgb);
+        putPixel(bits, stride, x, y, phase % 2 == 0 ? penRgb : gapRgb);
     };
     if (right == x1 || bottom == y1) {
         const long long width = right - x1 + 1;
@@ -302,25 +305,14 @@ void Canvas::lineNow(QPoint from, QPoint to, int dotPhase)
     const QRgb gapRgb = dotted ? toQRgb(Brush.Color) : penRgb;
     const long long width = m_surfaceSize.width();
     const long long height = m_surfaceSize.height();
-    // Straight into the RGB32 scan lines, as in Rectangle.
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    const bool single = m_ratio == 1;
     for (long long i = first; i <= last; ++i) {
         const long long px = xMajor ? from.x() + dir * i : from.x() + minorOffset(dx, i, steps);
         const long long py = xMajor ? from.y() + minorOffset(dy, i, steps) : from.y() + dir * i;
         if (px < 0 || py < 0 || px >= width || py >= height)
             continue;
-        const QRgb rgb = (dotPhase + i) % 2 == 0 ? penRgb : gapRgb;
-        if (single) {
-            reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
-            continue;
-        }
-        const long long right = std::min<long long>(device(px + 1), m_image.width());
-        const long long bottom = std::min<long long>(device(py + 1), m_image.height());
-        for (long long y = device(py); y < bottom; ++y)
-            std::fill(reinterpret_cast<QRgb*>(bits + y * stride) + device(px),
-                reinterpret_cast<QRgb*>(bits + y * stride) + right, rgb);
+        putPixel(bits, stride, px, py, (dotPhase + i) % 2 == 0 ? penRgb : gapRgb);
     }
 }
 

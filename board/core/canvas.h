@@ -144,6 +144,8 @@ private:
     int advance(const QString& s) const;
     // The device pixel where logical coordinate v begins.
     long long device(long long v) const;
+    // Sets every device pixel of logical pixel (x, y), which lies on the surface.
+    void putPixel(uchar* bits, qsizetype stride, long long x, long long y, QRgb rgb) const;
     void fillRect(long long x1, long long y1, long long x2, long long y2, TColor color);
     void changed();
     // Draws, and remembers the drawing for a change of ratio.
