@@ -46,6 +46,14 @@ Frame create(int kind, FakeMenuHost& host)
     return f;
 }
 
+// One row for each window kind: 1 for TfOne, 2 for TfTwo.
+void addKindRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("TfOne") << 1;
+    QTest::newRow("TfTwo") << 2;
+}
+
 void addKindLevelRows()
 {
     QTest::addColumn<int>("kind");
@@ -277,9 +285,7 @@ void TestExerciseFrames::firstDrawingFromTheDescription()
 
 void TestExerciseFrames::closingDestroysAndShowsMenu_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("TfOne") << 1;
-    QTest::newRow("TfTwo") << 2;
+    addKindRows();
 }
 
 void TestExerciseFrames::closingDestroysAndShowsMenu()
@@ -298,9 +304,7 @@ void TestExerciseFrames::closingDestroysAndShowsMenu()
 
 void TestExerciseFrames::dimensionsOutliveTheWindow_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("TfOne") << 1;
-    QTest::newRow("TfTwo") << 2;
+    addKindRows();
 }
 
 void TestExerciseFrames::dimensionsOutliveTheWindow()
