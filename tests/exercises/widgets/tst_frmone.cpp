@@ -41,6 +41,17 @@ Cell cellOfPicture(int k)
     return { -1, -1 };
 }
 
+// A table as a new task leaves it: `rows` rows of zeros, every row white.
+void compareFreshTable(const CoordTable* grid, int rows)
+{
+    QCOMPARE(grid->RowCount(), rows);
+    for (int row = 0; row < rows; ++row) {
+        QCOMPARE(grid->CellText(0, row), u"0"_qs);
+        QCOMPARE(grid->CellText(1, row), u"0"_qs);
+    }
+    QCOMPARE(rowVerdicts(grid), QString(rows, u'W'));
+}
+
 QString rightX(int row)
 {
     return QString::number(cellOfPicture(row + 1).c);
@@ -201,12 +212,7 @@ void TestFrmOne::opensWithSecondPlacementAndZeros()
         QCOMPARE(cell.c, 1 + (k - 1 + 1) % 5);
         QCOMPARE(cell.r, k - 1);
     }
-    QCOMPARE(grid->RowCount(), 5);
-    for (int row = 0; row < 5; ++row) {
-        QCOMPARE(grid->CellText(0, row), u"0"_qs);
-        QCOMPARE(grid->CellText(1, row), u"0"_qs);
-    }
-    QCOMPARE(rowVerdicts(grid), u"WWWWW"_qs);
+    compareFreshTable(grid, 5);
 }
 
 void TestFrmOne::picturesDrawnAtTheirCells_data()
@@ -472,12 +478,7 @@ void TestFrmOne::restartAfterCheck()
             taken += v != 0;
     QCOMPARE(taken, 7);
     QVERIFY(window->Image()->canvas().image() != before);
-    QCOMPARE(grid->RowCount(), 7);
-    for (int row = 0; row < 7; ++row) {
-        QCOMPARE(grid->CellText(0, row), u"0"_qs);
-        QCOMPARE(grid->CellText(1, row), u"0"_qs);
-    }
-    QCOMPARE(rowVerdicts(grid), u"WWWWWWW"_qs);
+    compareFreshTable(grid, 7);
 }
 
 // The guard covers the announcement too: a failure there ends in the same box.
