@@ -186,6 +186,8 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
         if (instance->claim() == SingleInstance::Outcome::HandedOver)
             return 0;
     }
+    // The application stays: the warm-up thread may fill Qt's font database.
+    fontwarmup::applicationMade();
     // Decoded while the menu is made; the windows get the icon after its first paint.
     std::future<QList<QImage>> icon = std::async(std::launch::async, iconImages);
     prepareRun();
