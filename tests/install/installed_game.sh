@@ -74,6 +74,16 @@ run_game() {
             timeout 60 "$@")
 }
 
+# Starts the game with one of its files ($1) gone: it must end well, with an
+# error box that names $2.
+expect_box_naming() {
+    local missing=$1 expected=$2 status=0
+    run_game "$prefix/$bindir/kletomir" 2>"$tmp/stderr" || status=$?
+    [ "$status" -eq 0 ] || fail "without $missing the game ended with status $status: $(cat "$tmp/stderr")"
+    grep -qF "$expected" "$tmp/errors.log" 2>/dev/null ||
+        fail "no error box naming $expected: $(cat "$tmp/errors.log" 2>/dev/null)"
+}
+
 # Through the PATH and a symbolic link, from an unrelated working folder.
 status=0
 PATH="$tmp/path:$PATH" run_game kletomir 2>"$tmp/stderr" || status=$?
@@ -86,22 +96,12 @@ left=$(find "$tmp/home" "$tmp/elsewhere" -mindepth 1)
 
 # Without its frog the game names the actor library it missed, beside the program.
 mv "$prefix/$programdir/rana.aal" "$tmp/rana.aal"
-status=0
-run_game "$prefix/$bindir/kletomir" 2>"$tmp/stderr" || status=$?
-[ "$status" -eq 0 ] || fail "without rana.aal the game ended with status $status: $(cat "$tmp/stderr")"
-expected="$(cd "$prefix/$programdir" && pwd -P)/rana.aal"
-grep -qF "$expected" "$tmp/errors.log" 2>/dev/null ||
-    fail "no error box naming $expected: $(cat "$tmp/errors.log" 2>/dev/null)"
+expect_box_naming rana.aal "$(cd "$prefix/$programdir" && pwd -P)/rana.aal"
 mv "$tmp/rana.aal" "$prefix/$programdir/rana.aal"
 rm "$tmp/errors.log"
 
 # Without its background the game says which file it missed, in the data folder.
 rm "$prefix/$datadir/bg.dat"
-status=0
-run_game "$prefix/$bindir/kletomir" 2>"$tmp/stderr" || status=$?
-[ "$status" -eq 0 ] || fail "without bg.dat the game ended with status $status: $(cat "$tmp/stderr")"
-expected="\"$(cd "$prefix/$datadir" && pwd -P)/bg.dat\""
-grep -qF "$expected" "$tmp/errors.log" 2>/dev/null ||
-    fail "no error box naming $expected: $(cat "$tmp/errors.log" 2>/dev/null)"
+expect_box_naming bg.dat "\"$(cd "$prefix/$datadir" && pwd -P)/bg.dat\""
 
 echo "installed game starts from $prefix/$bindir/kletomir"
