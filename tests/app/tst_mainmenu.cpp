@@ -3,6 +3,7 @@
 #include "fontfaces.h"
 #include "frmMain.h"
 #include "images.h"
+#include "recordedboxes.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -55,11 +56,6 @@ QByteArray bmp32WithAlpha(int width, int height, QRgb argb)
     return bytes;
 }
 
-struct Shown {
-    QString caption;
-    QString text;
-};
-
 }
 
 class TestMainMenu : public QObject
@@ -68,7 +64,7 @@ class TestMainMenu : public QObject
 
     QTemporaryDir m_dir;
     QString m_startDir;
-    QList<Shown> m_boxes;
+    QList<ShownBox> m_boxes;
 
     // Creates the main menu with the given bg.dat (or none) in the working directory.
     std::unique_ptr<TfMain> startWith(const QByteArray* bgDat)
@@ -89,9 +85,7 @@ private Q_SLOTS:
         QApplication::setApplicationName(u"Клетомир"_qs);
         m_startDir = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        errorbox::setHandler([this](const QString& caption, const QString& text) {
-            m_boxes.append({ caption, text });
-        });
+        recordErrorBoxes(m_boxes);
     }
 
     void cleanupTestCase()
@@ -196,9 +190,7 @@ private Q_SLOTS:
             QTest::keyClick(box, Qt::Key_Return);
         });
         auto menu = std::make_unique<TfMain>();
-        errorbox::setHandler([this](const QString& caption, const QString& text) {
-            m_boxes.append({ caption, text });
-        });
+        recordErrorBoxes(m_boxes);
         QVERIFY(QDir::setCurrent(m_dir.path()));
         QCOMPARE(seenTitle, u"Клетомир"_qs);
         QCOMPARE(seenText, u"Cannot open file \"%1/bg.dat\". No such file or directory."_qs.arg(folder));
@@ -222,9 +214,7 @@ private Q_SLOTS:
         });
         const QByteArray damaged("BM\x10\x00");
         auto menu = startWith(&damaged);
-        errorbox::setHandler([this](const QString& caption, const QString& text) {
-            m_boxes.append({ caption, text });
-        });
+        recordErrorBoxes(m_boxes);
         const QIcon icon = applicationIcon();
         QCOMPARE(sizes, icon.availableSizes());
         QCOMPARE(drawn, icon.pixmap(32).toImage());

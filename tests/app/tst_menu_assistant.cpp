@@ -3,6 +3,7 @@
 #include "characterwindow.h"
 #include "errorbox.h"
 #include "frmMain.h"
+#include "recordedboxes.h"
 #include "testpaths.h"
 
 #include <QApplication>
@@ -27,11 +28,6 @@ public:
     int random(int) override { return 0; }
 };
 
-struct Box {
-    QString caption;
-    QString text;
-};
-
 }
 
 class TestMenuAssistant : public QObject
@@ -40,7 +36,7 @@ class TestMenuAssistant : public QObject
 
     QTemporaryDir m_dir;
     QString m_startDir;
-    QList<Box> m_boxes;
+    QList<ShownBox> m_boxes;
 
     QString libraryPath() const { return QCoreApplication::applicationDirPath() + QStringLiteral("/rana.aal"); }
 
@@ -79,9 +75,7 @@ private Q_SLOTS:
         background.fill(qRgb(60, 140, 90));
         QVERIFY(background.save(m_dir.filePath(QStringLiteral("bg.dat")), "BMP"));
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        errorbox::setHandler([this](const QString& caption, const QString& text) {
-            m_boxes.append({ caption, text });
-        });
+        recordErrorBoxes(m_boxes);
     }
 
     void cleanupTestCase()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "errorbox.h"
+
+#include <QList>
+#include <QString>
+
+// An error box as the game would have shown it.
+struct ShownBox {
+    QString caption;
+    QString text;
+};
+
+// From now on every error box is appended to `boxes` instead of being shown.
+inline void recordErrorBoxes(QList<ShownBox>& boxes)
+{
+    errorbox::setHandler([&boxes](const QString& caption, const QString& text) { boxes.append({ caption, text }); });
+}
