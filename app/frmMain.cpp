@@ -195,8 +195,29 @@ void TfMain::setVisible(bool visible)
     QWidget::setVisible(visible);
     if (visible && m_characterWaits) {
         m_characterWaits = false;
+        m_characterWindowHeld = true;
+        Assistant.holdWindow();
         Assistant.setVisible(true);
+    } else if (!visible) {
+        releaseCharacterWindow();
     }
+}
+
+bool TfMain::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Once the painted menu has gone to the screen.
+    if (event->type() == QEvent::Paint && m_characterWindowHeld)
+        QMetaObject::invokeMethod(this, &TfMain::releaseCharacterWindow, Qt::QueuedConnection);
+    return handled;
+}
+
+void TfMain::releaseCharacterWindow()
+{
+    if (!m_characterWindowHeld)
+        return;
+    m_characterWindowHeld = false;
+    Assistant.releaseWindow();
 }
 
 void TfMain::centreOnScreen()

@@ -71,8 +71,10 @@ public:
     // Centres the window on its screen; used only for the first display.
     void centreOnScreen();
 
-    // Shows or hides the menu. The character read at creation appears right
-    // after the menu's first showing, so that the window manager places the
+    // Shows or hides the menu. The character read at creation is shown with
+    // the menu's first showing; its window goes on the screen right after the
+    // menu's first paint (or when the menu is hidden before it), so that the
+    // menu does not wait for a second window, the window manager places the
     // menu first and the character is already at its place when it appears.
     void setVisible(bool visible) override;
 
@@ -83,6 +85,7 @@ public Q_SLOTS:
     void btnExitClick();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -97,6 +100,7 @@ private:
     void FormMoved();
     void applyColourKey();
     void showBackground();
+    void releaseCharacterWindow();
 
     std::unique_ptr<Ui::TfMain> ui;
     QImage m_background;
@@ -105,6 +109,8 @@ private:
     bool m_translucent = false;
     // The character was read and waits for the menu's first showing.
     bool m_characterWaits = false;
+    // Shown with the menu, the character's window waits for the menu's first paint.
+    bool m_characterWindowHeld = false;
     mutable std::optional<::ImageList> m_images;
     int m_dragsStarted = 0;
     // The button of the drag going on, and the window point that it holds.

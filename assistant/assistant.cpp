@@ -101,10 +101,20 @@ void Assistant::setVisible(bool visible)
     if (visible) {
         m_window->move(m_stageLeft, m_stageTop);
         apply(m_scheduler.show(m_clock.elapsed(), !m_fastShowHide));
-        m_window->show();
+        if (!m_windowHeld)
+            m_window->show();
         return;
     }
     apply(m_scheduler.hide(m_clock.elapsed(), !m_fastShowHide && m_window->isVisible()));
+}
+
+void Assistant::releaseWindow()
+{
+    if (!m_windowHeld)
+        return;
+    m_windowHeld = false;
+    if (m_visible)
+        m_window->show();
 }
 
 void Assistant::moveStage(int left, int top)

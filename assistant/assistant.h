@@ -49,6 +49,10 @@ public:
     // Shows or hides the character. It can only be shown once a library is loaded.
     void setVisible(bool visible);
     bool Visible() const { return m_visible; }
+    // While held, a shown character plays as usual but its window is not put
+    // on the screen yet; releasing the hold puts it there if it is shown.
+    void holdWindow() { m_windowHeld = true; }
+    void releaseWindow();
 
     // Shows and hides at once, without the library's showing and hiding animations.
     void setFastShowHide(bool fast) { m_fastShowHide = fast; }
@@ -158,6 +162,7 @@ private:
     std::unique_ptr<CharacterWindow> m_window;
     QString m_libraryPath;
     bool m_visible = false;
+    bool m_windowHeld = false;
     bool m_fastShowHide = false;
     int m_stageLeft = 0;
     int m_stageTop = 0;

@@ -96,14 +96,17 @@ private Q_SLOTS:
         QCOMPARE(menu->Assistant.ActorLibrary(), libraryPath());
         QCOMPARE(menu->Assistant.StageLeft(), 361);
         QCOMPARE(menu->Assistant.StageTop(), 136);
-        // Read at creation, it appears right after the menu, already where the
-        // menu's first move puts it: it never shows at (361, 136).
+        // Read at creation, it is shown with the menu; its window appears right
+        // after the menu's first paint, already where the menu's first move
+        // puts it: it never shows at (361, 136).
         QVERIFY(!menu->Assistant.characterWindow()->isVisible());
         menu->centreOnScreen();
         menu->show();
         QVERIFY(menu->Assistant.Visible());
         CharacterWindow* character = menu->Assistant.characterWindow();
-        QVERIFY(character->isVisible());
+        QVERIFY(!character->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        QTRY_VERIFY(character->isVisible());
         QCOMPARE(character->pos(), QPoint(874, 618));
         QVERIFY(!character->frame().isNull());
         // Shown again later, the menu leaves the character as it is.
@@ -111,6 +114,20 @@ private Q_SLOTS:
         menu->hide();
         menu->show();
         QVERIFY(!character->isVisible());
+    }
+
+    // Hidden before its first paint (an exercise opened at once), the menu
+    // puts the character's window on the screen then.
+    void characterAppearsWhenMenuHiddenBeforePaint()
+    {
+        provideLibrary(nullptr);
+        auto menu = startMenu();
+        menu->show();
+        CharacterWindow* character = menu->Assistant.characterWindow();
+        QVERIFY(!character->isVisible());
+        menu->hide();
+        QVERIFY(menu->Assistant.Visible());
+        QVERIFY(character->isVisible());
     }
 
     void characterStandsAtTheBottomRight()
