@@ -3,6 +3,7 @@
 #include "characterwindow.h"
 #include "errorbox.h"
 #include "frmMain.h"
+#include "images.h"
 #include "recordedboxes.h"
 #include "testpaths.h"
 
@@ -71,9 +72,7 @@ private Q_SLOTS:
     {
         QApplication::setApplicationName(QStringLiteral("Клетомир"));
         m_startDir = QDir::currentPath();
-        QImage background(399, 300, QImage::Format_RGB32);
-        background.fill(qRgb(60, 140, 90));
-        QVERIFY(background.save(m_dir.filePath(QStringLiteral("bg.dat")), "BMP"));
+        QVERIFY(plainMenuBackground().save(m_dir.filePath(QStringLiteral("bg.dat")), "BMP"));
         QVERIFY(QDir::setCurrent(m_dir.path()));
         recordErrorBoxes(m_boxes);
     }

@@ -9,6 +9,7 @@
 #include "frmMain.h"
 #include "frmOne.h"
 #include "frmTwo.h"
+#include "images.h"
 #include "placementcheck.h"
 #include "testpaths.h"
 
@@ -78,9 +79,7 @@ private Q_SLOTS:
     {
         QApplication::setApplicationName(QStringLiteral("Клетомир"));
         m_startDir = QDir::currentPath();
-        QImage background(399, 300, QImage::Format_RGB32);
-        background.fill(qRgb(60, 140, 90));
-        QVERIFY(background.save(m_dir.filePath(QStringLiteral("bg.dat")), "BMP"));
+        QVERIFY(plainMenuBackground().save(m_dir.filePath(QStringLiteral("bg.dat")), "BMP"));
         QVERIFY(QDir::setCurrent(m_dir.path()));
         const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/rana.aal");
         QFile::remove(library);
