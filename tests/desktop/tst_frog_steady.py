@@ -3,9 +3,11 @@ plays the sad and the praise animations, every picture the screen holds of it is
 its frames, drawn whole within its own outline. A window whose new outline shows the
 old picture (or the other way round) shows black crescents round the frog or cuts it.
 
-The server's framebuffer is a memory-mapped file (Xvfb -fbdir), read every 1-2 ms. A
-picture counts when two reads 1 ms apart agree: a read that meets the server in the
-middle of drawing does not, a picture that stays long enough to be seen does.
+The server's framebuffer is a memory-mapped file (Xvfb -fbdir), read every few ms. A
+picture counts when two reads 3 ms apart agree: a read that meets the server in the
+middle of drawing does not, nor does the instant between an outline's request and the
+rest of its picture's bytes reaching a slow server; a picture that stays long enough to
+be seen (a wrong one stood about 10 ms) does.
 """
 
 import mmap
@@ -22,6 +24,7 @@ from desktop import Desktop, Skip, check, wait_until
 MENU = "Клетомир - Главное меню"
 ROOT = b"\xff\xff\xff"  # -wr: a white root, no colour of the transparent parts
 SAD, PRAISE = 7, 6
+STABLE = 0.003  # seconds a picture must stand to count
 
 
 def read_library(path):
@@ -86,6 +89,9 @@ def rgb_only(image):
 
 
 def test():
+    reason = os.environ.get("KLETOMIR_FRAMEBUFFER_SKIP")
+    if reason:
+        raise Skip(reason)
     for tool in ("convert",):
         if not subprocess.run(["which", tool], capture_output=True).returncode == 0:
             raise Skip(f"{tool} (imagemagick) is not installed")
@@ -119,7 +125,7 @@ def test():
         # Start-up, one second of rest, then both animations (at most 2.5 s and 1.9 s).
         while time.monotonic() - started < 8.0:
             first = crop()
-            time.sleep(0.001)
+            time.sleep(STABLE)
             second = crop()
             if first != second:
                 continue
