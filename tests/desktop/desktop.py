@@ -35,8 +35,14 @@ def check(condition, message):
         raise Failure(message)
 
 
+# A slower build of the game (the sanitizers') gives every wait more time; nothing waits
+# longer when things go as they should.
+TIMEOUT_SCALE = float(os.environ.get("KLETOMIR_TIMEOUT_SCALE", "1") or 1)
+
+
 def wait_until(predicate, timeout=10.0, step=0.02, what="condition"):
     """Polls an outside process's state until it holds; returns its last truthy value."""
+    timeout *= TIMEOUT_SCALE
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -369,9 +375,15 @@ class Desktop:
         out = self._run(argv, check_rc=False)
         return [int(line) for line in out.split()]
 
-    def wait_window(self, name, timeout=15.0):
+    def wait_window(self, name, timeout=30.0):
         """Waits until exactly one visible window has the title; returns its id."""
-        ids = wait_until(lambda: self.window_ids(name), timeout=timeout, what=f"a window named {name!r}")
+        try:
+            ids = wait_until(lambda: self.window_ids(name), timeout=timeout, what=f"a window named {name!r}")
+        except Failure as failure:
+            # What the programs said is the first thing to read when a window never came.
+            logs = sorted(f for f in os.listdir(self._log_dir) if f.endswith(".log"))
+            said = "; ".join(f"{f}: {self._tail(f, lines=4)}" for f in logs)
+            raise Failure(f"{failure} ({said})") from None
         return ids[0]
 
     def geometry(self, win, frame=False):
