@@ -207,6 +207,10 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
     new IconSetter(*fMain, std::move(icon));
     fMain->show();
     const int code = app.exec();
+    // From here the game is ending: a start made now is a game of its own, not a
+    // hand-over to this one (whose windows are gone, and whose teardown, waiting
+    // for the speech thread, can take a moment).
+    instance.reset();
     fMain->Assistant.setSpeaker(nullptr);
     destroyStartupWindows();
     if (!speaker->shutDown(SpeechStopMs)) {

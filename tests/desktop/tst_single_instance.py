@@ -1,6 +1,7 @@
 """Starting the game twice on one desktop gives one game: the second start brings the
 running game's visible window (the menu, or the exercise window) to the front and ends
-with status 0. A lock left by a game that was killed never blocks a start."""
+with status 0. A lock left by a game that was killed never blocks a start, nor does a
+game that is ending."""
 
 import os
 import signal
@@ -60,6 +61,16 @@ def test():
         fresh = d.start_game()
         d.wait_window(MENU)
         check(fresh.poll() is None, f"the start after a killed game ended with {fresh.returncode}")
+
+        # A start right after «Выход», while the ending game still winds down, is a game of
+        # its own: the ending one no longer answers for the desktop.
+        menu = d.wait_window(MENU)
+        x, y, _, _ = d.geometry(menu)
+        d.xdotool("mousemove", x + 96 + 104, y + 208 + 16, "click", 1)
+        wait_until(lambda: not d.window_ids(MENU), timeout=10, what="the menu to go after «Выход»")
+        again = d.start_game()
+        d.wait_window(MENU)
+        check(again.poll() is None, f"the start right after «Выход» ended with {again.returncode}")
 
 
 if __name__ == "__main__":
