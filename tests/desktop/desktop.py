@@ -188,6 +188,7 @@ class Desktop:
             os.close(read_fd)
         self.display = ":" + number.decode().strip()
         self.env = self._clean_env(DISPLAY=self.display)
+        self._start_session_bus()
 
     def _clean_env(self, **extra):
         """The caller's environment without anything that names another display or session."""
@@ -243,6 +244,22 @@ class Desktop:
             wait_until(self._window_manager_ready, timeout=20, what="XWayland under weston")
         except Failure:
             raise Skip("XWayland did not come up under weston: " + self._tail("weston.log"))
+
+    def _start_session_bus(self):
+        """A session bus of the desktop's own, as every real desktop has. Without one, Qt's
+        accessibility bridge asks libdbus to launch a bus through the X server, which can
+        leave a starting program waiting for good on a busy machine."""
+        daemon = shutil.which("dbus-daemon")
+        if not daemon:
+            return
+        path = os.path.join(self.runtime_dir, "bus")
+        argv = [daemon, "--session", "--nofork", "--nopidfile", f"--address=unix:path={path}"]
+        self._processes.append(self._spawn(argv, log_name="dbus.log"))
+        try:
+            wait_until(lambda: os.path.exists(path), timeout=10, what="the session bus")
+        except Failure:
+            raise Skip("the session bus did not start: " + self._tail("dbus.log"))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
 
     def _start_window_manager(self):
         if self.wm not in self.WINDOW_MANAGERS:
