@@ -124,6 +124,9 @@ class Desktop:
         self.runtime_dir = None
         self._server = None
         self._processes = []
+        # The programs started on the desktop (not its own servers).
+        self._programs = []
+        self._manager = None
         self._log_dir = None
 
     # -- lifetime ---------------------------------------------------------
@@ -151,6 +154,7 @@ class Desktop:
         for proc in reversed(self._processes):
             _stop_group(proc)
         self._processes.clear()
+        self._programs.clear()
         _stop_group(self._server)
         self._server = None
         if self.runtime_dir:
@@ -268,7 +272,8 @@ class Desktop:
         _need(argv[0])
         if needs_bus:
             argv = [_need("dbus-run-session"), "--"] + argv
-        self._processes.append(self._spawn(argv, log_name=f"{self.wm}.log"))
+        self._manager = self._spawn(argv, log_name=f"{self.wm}.log")
+        self._processes.append(self._manager)
         try:
             wait_until(self._window_manager_ready, timeout=20, what=f"{self.wm} to manage the screen")
         except Failure:
@@ -315,14 +320,17 @@ class Desktop:
         self.wayland_display = "wayland-kletomir"
 
     def _start_compositor(self, argv, log_name):
-        """Starts a Wayland compositor in its own session, its output in log_name."""
+        """Starts a Wayland compositor in its own session, its output in log_name. The game
+        gets a session bus of its own, as it does on X11 (see _start_session_bus)."""
         self.env = self._clean_env(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland")
+        self._start_session_bus()
         log = open(os.path.join(self._log_dir, log_name), "wb")
         self._server = subprocess.Popen(argv, env=self.env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
                                         start_new_session=True)
+        self._manager = self._server
 
     def _window_manager_ready(self):
-        manager = self._processes[-1] if self._processes else self._server
+        manager = self._manager or self._server
         if manager.poll() is not None:
             raise Skip(f"{self.wm} exited at start: " + self._tail(f"{self.wm}.log"))
         out = self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_rc=False)
@@ -357,6 +365,7 @@ class Desktop:
         """Starts a program on this display; it is stopped with the desktop."""
         proc = self._spawn(argv, cwd=cwd, env_extra=env_extra, log_name=log_name)
         self._processes.append(proc)
+        self._programs.append(proc)
         return proc
 
     def start_game(self, env_extra=None, cwd=None, probe=False):
@@ -400,8 +409,26 @@ class Desktop:
             # What the programs said is the first thing to read when a window never came.
             logs = sorted(f for f in os.listdir(self._log_dir) if f.endswith(".log"))
             said = "; ".join(f"{f}: {self._tail(f, lines=4)}" for f in logs)
-            raise Failure(f"{failure} ({said})") from None
+            raise Failure(f"{failure} ({said}){self._where_programs_wait(name)}") from None
         return ids[0]
+
+    def _where_programs_wait(self, name):
+        """For a window that never came: whether it exists unmapped, and where each program
+        started on this desktop and still running stands (its threads' stacks, from gdb)."""
+        found = self._run(["xdotool", "search", "--name", "^" + re.escape(name) + "$"], check_rc=False).split()
+        text = f"; windows of that name, mapped or not: {len(found)}"
+        gdb = shutil.which("gdb")
+        for proc in self._programs:
+            if proc.poll() is not None or not gdb:
+                continue
+            try:
+                res = subprocess.run([gdb, "-q", "-batch", "-p", str(proc.pid), "-ex", "thread apply all bt 12"],
+                                     capture_output=True, text=True, timeout=60)
+            except subprocess.TimeoutExpired:
+                continue
+            frames = [line for line in res.stdout.splitlines() if line.startswith(("Thread ", "#"))]
+            text += f"; threads of {proc.args[0]}: " + " | ".join(frames[:80])
+        return text
 
     def geometry(self, win, frame=False):
         """(x, y, width, height) of a window on the root; with frame=True, its outer frame."""
