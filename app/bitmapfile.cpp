@@ -38,6 +38,11 @@ Result failure(const QString& message)
     return Result { QImage(), message };
 }
 
+Loaded notLoaded(const QString& message)
+{
+    return Loaded { QByteArray(), message };
+}
+
 QString withoutPeriod(QString reason)
 {
     if (reason.endsWith(QLatin1Char('.')))
@@ -185,7 +190,7 @@ Result decode(const QByteArray& bytes)
     return Result { image, QString() };
 }
 
-Result read(const QString& path)
+Loaded load(const QString& path)
 {
     // The kind of file is checked before opening it: opening a FIFO waits for a
     // writer, and a device may never end. stat() follows symbolic links.
@@ -193,28 +198,28 @@ Result read(const QString& path)
     };
     const QByteArray name = QFile::encodeName(path);
     if (::stat(name.constData(), &info) != 0)
-        return failure(cannotOpenMessage(path, errno));
+        return notLoaded(cannotOpenMessage(path, errno));
     if (S_ISDIR(info.st_mode))
-        return failure(cannotOpenMessage(path, EISDIR));
+        return notLoaded(cannotOpenMessage(path, EISDIR));
     if (!S_ISREG(info.st_mode))
-        return failure(notRegularMessage(path));
+        return notLoaded(notRegularMessage(path));
 
     // Opened without blocking all the same, in case the name was replaced in the
     // meantime, and checked again on what was opened.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return failure(cannotOpenMessage(path, errno));
+        return notLoaded(cannotOpenMessage(path, errno));
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failure(cannotOpenMessage(path, file.errorString()));
+        return notLoaded(cannotOpenMessage(path, file.errorString()));
     }
     struct stat opened {
     };
     if (::fstat(fd, &opened) != 0)
-        return failure(cannotOpenMessage(path, errno));
+        return notLoaded(cannotOpenMessage(path, errno));
     if (!S_ISREG(opened.st_mode))
-        return failure(S_ISDIR(opened.st_mode) ? cannotOpenMessage(path, EISDIR) : notRegularMessage(path));
+        return notLoaded(S_ISDIR(opened.st_mode) ? cannotOpenMessage(path, EISDIR) : notRegularMessage(path));
 
     const qint64 size = opened.st_size;
     // The largest file a picture within the limits can need, with room for
@@ -225,18 +230,28 @@ Result read(const QString& path)
     // beyond the limits is refused before any memory is taken for its body.
     QByteArray bytes = readUpTo(file, qMin(wanted, HeaderFieldsSize));
     if (file.error() != QFileDevice::NoError)
-        return failure(cannotOpenMessage(path, file.errorString()));
+        return notLoaded(cannotOpenMessage(path, file.errorString()));
     if (bytes.size() == HeaderFieldsSize && bytes.startsWith("BM")) {
         const QString problem = checkHeaders(bytes, size);
         if (!problem.isEmpty())
-            return failure(problem);
+            return notLoaded(problem);
     }
     if (bytes.size() < wanted) {
         bytes += readUpTo(file, wanted - bytes.size());
         if (file.error() != QFileDevice::NoError)
-            return failure(cannotOpenMessage(path, file.errorString()));
+            return notLoaded(cannotOpenMessage(path, file.errorString()));
     }
-    return decode(bytes);
+    return Loaded { bytes, QString() };
+}
+
+Result decode(const Loaded& loaded)
+{
+    return loaded.ok() ? decode(loaded.bytes) : failure(loaded.error);
+}
+
+Result read(const QString& path)
+{
+    return decode(load(path));
 }
 
 QString workingFolder(QString* error)

@@ -26,6 +26,21 @@ struct Result {
 // an empty picture.
 Result decode(const QByteArray& bytes);
 
+// The bytes of a file as read() reads them, before decoding; a failure to read
+// them, or headers beyond the limits, is in `error` with read()'s message.
+struct Loaded {
+    QByteArray bytes;
+    QString error; // empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads the file at path as read() does, without decoding it. Decoding asks
+// Qt's image plugins, which no other thread may do while the application
+// object is being made; reading needs nothing of Qt's set-up.
+Loaded load(const QString& path);
+// Decodes what load() read, or gives its failure.
+Result decode(const Loaded& loaded);
+
 // Reads and decodes the file at path. Only a regular file is opened (a FIFO or
 // a device could block or never end); anything else is refused before opening.
 // A failure to open or read is "Cannot open file "<path>". <reason>", where the

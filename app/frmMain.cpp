@@ -11,6 +11,7 @@
 #include "frmOne.h"
 #include "frmTwo.h"
 #include "monitorchoice.h"
+#include "startupfiles.h"
 #include "tcolor.h"
 
 #include <QApplication>
@@ -136,8 +137,14 @@ void TfMain::FormCreate()
     try {
         Level = 1;
 
-        // Read from the working directory, not from the executable's.
-        bitmapfile::Result picture = bitmapfile::readInWorkingFolder(QStringLiteral("bg.dat"));
+        // The background from the working directory, the character from beside
+        // the executable: read as the game started, or now.
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        std::optional<startupfiles::Files> ahead
+            = startupfiles::take(bitmapfile::workingFolder(nullptr), programFolder);
+        bitmapfile::Result picture = ahead
+            ? std::move(ahead->background)
+            : bitmapfile::readInWorkingFolder(QString::fromLatin1(startupfiles::BackgroundName));
         if (!picture.ok())
             throw CreateFailure { picture.error };
         m_background = opaque(picture.image);
@@ -148,9 +155,12 @@ void TfMain::FormCreate()
         showBackground();
         applyColourKey();
 
-        // The character comes from beside the executable.
         QString failure;
-        if (!Assistant.setActorLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/rana.aal"), &failure))
+        const bool loaded = ahead
+            ? Assistant.setActorLibrary(std::move(ahead->actorLibrary), &failure)
+            : Assistant.setActorLibrary(
+                programFolder + QLatin1Char('/') + QString::fromLatin1(startupfiles::ActorLibraryName), &failure);
+        if (!loaded)
             throw CreateFailure { failure };
         m_characterWaits = true;
     } catch (const CreateFailure& failure) {

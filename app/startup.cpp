@@ -5,6 +5,7 @@
 #include "frmConfig.h"
 #include "frmMain.h"
 #include "singleinstance.h"
+#include "startupfiles.h"
 #include "ttsspeaker.h"
 
 #include <QApplication>
@@ -177,7 +178,13 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     fontwarmup::start();
+    startupfiles::start();
     QApplication app(argc, argv);
+    startupfiles::applicationMade();
+    // Files read ahead and never taken (a hand-over) are waited for while the application exists.
+    struct DropFiles {
+        ~DropFiles() { startupfiles::drop(); }
+    } dropFiles;
     // A second start on the same desktop brings the running game to the front and ends.
     std::unique_ptr<SingleInstance> instance;
     const QString key = SingleInstance::desktopKey();

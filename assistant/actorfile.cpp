@@ -211,8 +211,18 @@ QImage decodeFrame(const QByteArray& png, int width, int height)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+Status checkFirstFrames(const Actor& actor)
+{
+    // The first frame, the one the character falls back on, is decoded: an
+    // accepted library always has a picture to show.
+    if (actor.frames.isEmpty() || decodePng(actor.frames.first(), actor.width, actor.height).isNull()
+        || (!actor.frames2x.isEmpty() && decodePng(actor.frames2x.first(), actor.width * 2, actor.height * 2).isNull()))
+        return Status::Invalid;
+    return Status::Ok;
+}
+
 // Takes the library apart; the frames are views into `bytes`, which the actor keeps.
-static Status parseOwned(const QByteArray& bytes, Actor* actor)
+static Status parseOwned(const QByteArray& bytes, Actor* actor, FirstFrames firstFrames)
 {
     Cursor in(bytes);
     const QByteArray magic = in.bytes(8);
@@ -294,10 +304,7 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor)
     }
     if (!in.ok() || in.left() != 0)
         return Status::Invalid;
-    // The first frame, the one the character falls back on, is decoded now: an
-    // accepted library always has a picture to show.
-    if (decodePng(result.frames.first(), width, height).isNull()
-        || (!result.frames2x.isEmpty() && decodePng(result.frames2x.first(), width * 2, height * 2).isNull()))
+    if (firstFrames == FirstFrames::Decode && checkFirstFrames(result) != Status::Ok)
         return Status::Invalid;
     result.storage = { bytes };
     *actor = std::move(result);
@@ -307,7 +314,7 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor)
 Status parse(const QByteArray& bytes, Actor* actor)
 {
     // The frames point into the bytes: a copy of our own, as the caller's may not own theirs.
-    return parseOwned(QByteArray(bytes.constData(), bytes.size()), actor);
+    return parseOwned(QByteArray(bytes.constData(), bytes.size()), actor, FirstFrames::Decode);
 }
 
 namespace
@@ -333,7 +340,7 @@ bool readToEnd(QFile& file, qint64 limit, QByteArray* bytes)
 
 }
 
-Status read(const QString& path, Actor* actor, Pictures pictures)
+Status read(const QString& path, Actor* actor, Pictures pictures, FirstFrames firstFrames)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -355,7 +362,7 @@ Status read(const QString& path, Actor* actor, Pictures pictures)
     if (pictures == Pictures::All || doubleSize == 0 || prefix + qint64(baseSize) + doubleSize > file.size()) {
         if (!readToEnd(file, MaxFileSize, &bytes))
             return Status::Invalid;
-        return parseOwned(bytes, actor);
+        return parseOwned(bytes, actor, firstFrames);
     }
     // The pictures at twice the size are passed over: the parser is handed the
     // rest of the file as a library without them, read into one buffer of its size.
@@ -368,7 +375,7 @@ Status read(const QString& path, Actor* actor, Pictures pictures)
     if (!file.atEnd() && !readToEnd(file, MaxFileSize - doubleSize, &bytes))
         return Status::Invalid;
     qToLittleEndian<quint32>(0, bytes.data() + HeaderSize + 4);
-    const Status status = parseOwned(bytes, actor);
+    const Status status = parseOwned(bytes, actor, firstFrames);
     if (status == Status::Ok)
         actor->libraryHas2x = true;
     return status;

@@ -70,10 +70,21 @@ enum class Status { Ok, NotFound, Invalid };
 // never shows them.
 enum class Pictures { All, Base };
 
+// Whether read() decodes the first picture of each set to check it. Decoding
+// asks Qt's image plugins, which no other thread may do while the application
+// object is being made: a library read then leaves it to checkFirstFrames(),
+// called once the application exists.
+enum class FirstFrames { Decode, Later };
+
 // Reads and checks the file. With Pictures::Base the pictures at twice the size
 // are skipped unread (the file must still be long enough to hold them), and
 // `libraryHas2x` tells whether they are there. On failure `actor` is left untouched.
-Status read(const QString& path, Actor* actor, Pictures pictures = Pictures::All);
+Status read(const QString& path, Actor* actor, Pictures pictures = Pictures::All,
+    FirstFrames firstFrames = FirstFrames::Decode);
+
+// Decodes the first picture of each set of a library read with FirstFrames::Later:
+// Ok when they decode, else the library is Invalid, as read() would have said.
+Status checkFirstFrames(const Actor& actor);
 
 // Checks and takes apart the bytes of a library. Each picture is checked
 // against its checksum (version 2) and for a PNG header of the right size, and

@@ -66,12 +66,43 @@ Assistant::~Assistant()
     }
 }
 
+Assistant::LibraryRead Assistant::readLibrary(
+    const QString& path, actorfile::Pictures pictures, actorfile::FirstFrames firstFrames)
+{
+    LibraryRead read;
+    read.path = path;
+    read.pictures = pictures;
+    auto actor = std::make_unique<Actor>();
+    read.status = actorfile::read(path, actor.get(), pictures, firstFrames);
+    if (read.status == actorfile::Status::Ok) {
+        read.actor = std::move(actor);
+        read.firstFramesUnchecked = firstFrames == actorfile::FirstFrames::Later;
+    }
+    return read;
+}
+
+void Assistant::finishReading(LibraryRead& read)
+{
+    if (!read.firstFramesUnchecked)
+        return;
+    read.firstFramesUnchecked = false;
+    if (read.status == actorfile::Status::Ok && read.actor
+        && actorfile::checkFirstFrames(*read.actor) != actorfile::Status::Ok) {
+        read.status = actorfile::Status::Invalid;
+        read.actor.reset();
+    }
+}
+
 bool Assistant::setActorLibrary(const QString& path, QString* error)
 {
-    auto actor = std::make_unique<Actor>();
     // The pictures at twice the size are read only where a screen can show them.
-    const actorfile::Status status
-        = actorfile::read(path, actor.get(), anyDenseScreen() ? actorfile::Pictures::All : actorfile::Pictures::Base);
+    return setActorLibrary(
+        readLibrary(path, anyDenseScreen() ? actorfile::Pictures::All : actorfile::Pictures::Base), error);
+}
+
+bool Assistant::setActorLibrary(LibraryRead read, QString* error)
+{
+    finishReading(read);
     m_scheduler.setActor(nullptr);
     m_timer.stop();
     m_triedLargerPictures = false;
@@ -79,17 +110,20 @@ bool Assistant::setActorLibrary(const QString& path, QString* error)
     m_visible = false;
     m_frames.clear();
     m_shownFrame = -1;
-    if (status != actorfile::Status::Ok) {
+    if (read.status != actorfile::Status::Ok || !read.actor) {
         m_actor.reset();
         m_libraryPath.clear();
         if (error)
-            *error = actorfile::failureMessage(path, status);
+            *error = actorfile::failureMessage(
+                read.path, read.status == actorfile::Status::Ok ? actorfile::Status::Invalid : read.status);
         return false;
     }
-    m_actor = std::move(actor);
+    m_actor = std::move(read.actor);
     m_scheduler.setActor(m_actor.get());
-    m_libraryPath = path;
+    m_libraryPath = read.path;
     m_window->setFixedSize(m_actor->width, m_actor->height);
+    if (read.pictures == actorfile::Pictures::Base && anyDenseScreen())
+        hasLargerPictures();
     return true;
 }
 

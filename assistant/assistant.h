@@ -37,10 +37,30 @@ public:
     explicit Assistant(QObject* parent = nullptr);
     ~Assistant() override;
 
+    // An actor library as read from its file, ahead of time and on any thread,
+    // for setActorLibrary to take.
+    struct LibraryRead {
+        QString path;
+        actorfile::Pictures pictures = actorfile::Pictures::All;
+        actorfile::Status status = actorfile::Status::NotFound;
+        std::unique_ptr<Actor> actor; // set when status is Ok
+        // Read with actorfile::FirstFrames::Later and not yet finished.
+        bool firstFramesUnchecked = false;
+    };
+    static LibraryRead readLibrary(const QString& path, actorfile::Pictures pictures,
+        actorfile::FirstFrames firstFrames = actorfile::FirstFrames::Decode);
+    // Checks the first frames of a library read with FirstFrames::Later, which
+    // needs the application object; its status is the one a whole read gives.
+    static void finishReading(LibraryRead& read);
+
     // Loads the character from an actor library file. On failure the text for
     // the user is put into `error` (the full path, a line break, the reason),
     // the character is dropped and hidden, and false is returned.
     bool setActorLibrary(const QString& path, QString* error = nullptr);
+    // The same with a library read beforehand. Read without its pictures at
+    // twice the size, it gets them now if a screen is dense, as a library
+    // read here would.
+    bool setActorLibrary(LibraryRead read, QString* error = nullptr);
     // The file the character was loaded from; empty while none is loaded.
     QString ActorLibrary() const { return m_libraryPath; }
     bool hasCharacter() const { return m_actor != nullptr; }

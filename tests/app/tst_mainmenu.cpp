@@ -5,6 +5,7 @@
 #include "images.h"
 #include "recordedboxes.h"
 #include "startup.h"
+#include "startupfiles.h"
 
 #include <QApplication>
 
@@ -66,8 +67,9 @@ class TestMainMenu : public QObject
     QString m_startDir;
     QList<ShownBox> m_boxes;
 
-    // Creates the main menu with the given bg.dat (or none) in the working directory.
-    std::unique_ptr<TfMain> startWith(const QByteArray* bgDat)
+    // Creates the main menu with the given bg.dat (or none) in the working
+    // directory; with readAhead, the files are read ahead as the game's start does.
+    std::unique_ptr<TfMain> startWith(const QByteArray* bgDat, bool readAhead = false)
     {
         QFile::remove(m_dir.path() + u"/bg.dat"_qs);
         if (bgDat) {
@@ -76,6 +78,8 @@ class TestMainMenu : public QObject
             file.write(*bgDat);
         }
         m_boxes.clear();
+        if (readAhead)
+            startupfiles::start(QCoreApplication::applicationDirPath());
         return std::make_unique<TfMain>();
     }
 
@@ -132,14 +136,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("hasPicture");
+        QTest::addColumn<bool>("readAhead");
 
         const QString path = QDir::currentPath() + u"/bg.dat"_qs;
-        QTest::newRow("missing") << 0 << u"Cannot open file \"%1\". No such file or directory."_qs.arg(path) << false;
-        QTest::newRow("no BM signature") << 1 << u"Bitmap image is not valid."_qs << false;
-        QTest::newRow("shorter than 14 bytes") << 2 << u"Stream read error."_qs << false;
-        QTest::newRow("damaged body") << 3 << u"Bitmap image is truncated."_qs << false;
-        QTest::newRow("empty file is no failure") << 4 << QString() << false;
-        QTest::newRow("valid picture") << 5 << QString() << true;
+        // Read by the menu, and read ahead on a thread as the game's start does: the same outcome.
+        for (const bool ahead : { false, true }) {
+            const char* const how = ahead ? ", read ahead" : "";
+            QTest::addRow("missing%s", how)
+                << 0 << u"Cannot open file \"%1\". No such file or directory."_qs.arg(path) << false << ahead;
+            QTest::addRow("no BM signature%s", how) << 1 << u"Bitmap image is not valid."_qs << false << ahead;
+            QTest::addRow("shorter than 14 bytes%s", how) << 2 << u"Stream read error."_qs << false << ahead;
+            QTest::addRow("damaged body%s", how) << 3 << u"Bitmap image is truncated."_qs << false << ahead;
+            QTest::addRow("empty file is no failure%s", how) << 4 << QString() << false << ahead;
+            QTest::addRow("valid picture%s", how) << 5 << QString() << true << ahead;
+        }
     }
 
     void backgroundFailures()
@@ -147,11 +157,12 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, message);
         QFETCH(bool, hasPicture);
+        QFETCH(bool, readAhead);
 
         const QByteArray good = bmpOf(menuBackground());
         const QList<QByteArray> files { QByteArray(), "PK\x03\x04 not a bitmap at all, but long enough", "BM\x10\x00",
             good.left(good.size() / 2), QByteArray(), good };
-        auto menu = startWith(kind == 0 ? nullptr : &files[kind]);
+        auto menu = startWith(kind == 0 ? nullptr : &files[kind], readAhead);
 
         if (message.isEmpty()) {
             QVERIFY(m_boxes.isEmpty());
@@ -166,7 +177,32 @@ private Q_SLOTS:
         }
         QCOMPARE(!menu->background().isNull(), hasPicture);
         QCOMPARE(menu->ImageBG()->pixmap().isNull(), !hasPicture);
+        if (hasPicture)
+            QCOMPARE(menu->background().pixel(200, 150), qRgb(60, 140, 90));
         QCOMPARE(menu->Level, 1);
+        // The character was read either way, and the menu took what was read ahead.
+        QCOMPARE(menu->Assistant.hasCharacter(), message.isEmpty());
+        QVERIFY(!startupfiles::take(QDir::currentPath(), QCoreApplication::applicationDirPath()));
+    }
+
+    // Files read ahead in another working folder are not the menu's: it reads its own.
+    void filesReadAheadElsewhereAreReadAgain()
+    {
+        QTemporaryDir other;
+        QImage red(399, 300, QImage::Format_RGB32);
+        red.fill(qRgb(200, 0, 0));
+        QFile file(other.filePath(u"bg.dat"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bmpOf(red));
+        file.close();
+        QVERIFY(QDir::setCurrent(other.path()));
+        startupfiles::start(QCoreApplication::applicationDirPath());
+        const QByteArray good = bmpOf(menuBackground());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        auto menu = startWith(&good);
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(menu->background().pixel(200, 150), qRgb(60, 140, 90));
+        QVERIFY(!startupfiles::take(other.path(), QCoreApplication::applicationDirPath()));
     }
 
     // The real box, started from a folder whose name looks like markup: the path is

@@ -128,6 +128,13 @@ private Q_SLOTS:
             QCOMPARE(large.pixelColor(testlibrary::Side, 0).alpha(), 0);
         }
         QCOMPARE(actorfile::serialize(read), actorfile::serialize(sample));
+
+        // Read ahead of the application, its first pictures checked afterwards: the same library.
+        Actor ahead;
+        QCOMPARE(actorfile::read(path, &ahead, actorfile::Pictures::All, actorfile::FirstFrames::Later),
+            actorfile::Status::Ok);
+        QCOMPARE(actorfile::checkFirstFrames(ahead), actorfile::Status::Ok);
+        QCOMPARE(actorfile::serialize(ahead), actorfile::serialize(sample));
     }
 
     // A screen of ratio 1 reads the library without its pictures at twice the
@@ -268,6 +275,14 @@ private Q_SLOTS:
             garbled1[i] = char(0x5a);
         QTest::newRow("version 1 first picture that does not decode") << garbled1 << true << NotValid;
 
+        // Checked against its checksum, a picture can still fail to decode:
+        // only decoding the first one finds that at load.
+        Actor undecodable = sample;
+        for (int i = 40; i < undecodable.frames[0].size() - 12; ++i)
+            undecodable.frames[0][i] = char(0x5a);
+        QTest::newRow("first picture with its checksum that does not decode")
+            << actorfile::serialize(undecodable) << true << NotValid;
+
         Actor notPng = sample;
         notPng.frames[2] = QByteArray(64, 'x');
         QTest::newRow("frame that is no PNG") << actorfile::serialize(notPng) << true << NotValid;
@@ -309,6 +324,16 @@ private Q_SLOTS:
         QVERIFY(status != actorfile::Status::Ok);
         QCOMPARE(actorfile::failureMessage(path, status), path + QLatin1Char('\n') + reason);
         QCOMPARE(actor.width, 77);
+
+        // Read ahead without decoding, then its first pictures checked: the verdict of a whole read.
+        for (const actorfile::Pictures pictures : { actorfile::Pictures::All, actorfile::Pictures::Base }) {
+            Actor whole;
+            Actor ahead;
+            actorfile::Status later = actorfile::read(path, &ahead, pictures, actorfile::FirstFrames::Later);
+            if (later == actorfile::Status::Ok)
+                later = actorfile::checkFirstFrames(ahead);
+            QCOMPARE(later, actorfile::read(path, &whole, pictures));
+        }
     }
 
     void notAFile()

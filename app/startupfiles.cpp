@@ -1,0 +1,138 @@
+#include "startupfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+namespace
+{
+
+// Whether the thread may go on from reading to decoding.
+enum class Next { Undecided, Decode, Stop };
+
+// The files being read ahead. The thread reads and checks them at once, then
+// waits for the application object before it decodes the pictures.
+struct Ahead {
+    std::mutex mutex;
+    std::condition_variable changed;
+    Next next = Next::Undecided;
+    std::future<startupfiles::Files> files;
+
+    void decide(Next n)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (next == Next::Undecided)
+                next = n;
+        }
+        changed.notify_all();
+    }
+
+    // Blocks until told what next; true to decode.
+    bool mayDecode()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return next != Next::Undecided; });
+        return next == Next::Decode;
+    }
+
+    std::future<startupfiles::Files> take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::move(files);
+    }
+
+    // A thread still waiting at the end of the program is let go and joined.
+    ~Ahead()
+    {
+        decide(Next::Stop);
+        if (files.valid())
+            files.wait();
+    }
+};
+
+Ahead& ahead()
+{
+    static Ahead instance;
+    return instance;
+}
+
+// What the thread does: read, wait, decode.
+startupfiles::Files readAhead(const QString& workingFolder, const QString& programFolder)
+{
+    startupfiles::Files files;
+    files.workingFolder = workingFolder;
+    files.programFolder = programFolder;
+    const bitmapfile::Loaded background
+        = bitmapfile::load(QDir(workingFolder).filePath(QString::fromLatin1(startupfiles::BackgroundName)));
+    files.actorLibrary
+        = Assistant::readLibrary(QDir(programFolder).filePath(QString::fromLatin1(startupfiles::ActorLibraryName)),
+            actorfile::Pictures::Base, actorfile::FirstFrames::Later);
+    if (!ahead().mayDecode()) {
+        files.background = bitmapfile::Result { QImage(), QStringLiteral("Not read") };
+        return files;
+    }
+    files.background = bitmapfile::decode(background);
+    Assistant::finishReading(files.actorLibrary);
+    return files;
+}
+
+}
+
+namespace startupfiles
+{
+
+QString programFolder()
+{
+    // What the application object reports on Linux: the folder of the
+    // program the kernel started, with its links resolved.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QString() : QFileInfo(program).path();
+}
+
+void start(const QString& programFolder)
+{
+    drop();
+    // Without a working folder (it was deleted) or a folder for the library the
+    // menu reads both files itself, and says what is wrong.
+    const QString workingFolder = bitmapfile::workingFolder(nullptr);
+    if (workingFolder.isEmpty() || programFolder.isEmpty())
+        return;
+    Ahead& a = ahead();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    a.next = Next::Undecided;
+    a.files = std::async(
+        std::launch::async, [workingFolder, programFolder] { return readAhead(workingFolder, programFolder); });
+}
+
+void applicationMade()
+{
+    ahead().decide(Next::Decode);
+}
+
+std::optional<Files> take(const QString& workingFolder, const QString& programFolder)
+{
+    // The menu is being made: the application exists.
+    applicationMade();
+    std::future<Files> future = ahead().take();
+    if (!future.valid())
+        return std::nullopt;
+    Files files = future.get();
+    if (files.workingFolder != workingFolder || files.programFolder != programFolder)
+        return std::nullopt;
+    return files;
+}
+
+void drop()
+{
+    Ahead& a = ahead();
+    a.decide(Next::Stop);
+    std::future<Files> future = a.take();
+    if (future.valid())
+        future.wait();
+}
+
+}
