@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -177,6 +178,10 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
     // with the process.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    // Qt takes the first thread that asks for its thread data as the main
+    // thread. The file thread makes Qt objects (files) before the application
+    // object exists, so the main thread asks first.
+    QThread::currentThread();
     fontwarmup::start();
     startupfiles::start();
     QApplication app(argc, argv);

@@ -430,6 +430,9 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 0, qPrintable(run.stderrText));
         QVERIFY2(run.stderrText.contains(u"first-paint "_qs),
             qPrintable(u"the menu was never painted: "_qs + run.stderrText));
+        // The files are read on a thread while the application object is made:
+        // Qt must still take the program's first thread for its main thread.
+        QVERIFY2(!run.stderrText.contains(u"not created in the main() thread"_qs), qPrintable(run.stderrText));
         const QString expected = rowMessage(target, kind, damaged);
         QCOMPARE(run.errors, expected.isEmpty() ? QString() : u"Клетомир: "_qs + expected + u'\n');
 
