@@ -1,4 +1,4 @@
-// kletomir_probe: the game's own start-up with two hooks for unattended runs by
+// kletomir_probe: the game's own start-up with hooks for unattended runs by
 // tests and benchmarks. It is never installed; the game itself reads no
 // environment variable.
 //   KLETOMIR_FIRST_PAINT=1     the first paint of the menu prints "first-paint <ns>"
