@@ -13,6 +13,7 @@
 #include "monitorchoice.h"
 #include "startupfiles.h"
 #include "tcolor.h"
+#include "x11activation.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -410,6 +411,10 @@ void TfMain::bringToFront()
     front->show();
     front->raise();
     front->activateWindow();
+    // The user asked for the game just now: on X11 the request says so, and a
+    // window manager that keeps other programs in front unless the user asks
+    // lets the game come.
+    activateOnX11(*front);
 }
 
 void TfMain::btnConfigClick()
