@@ -12,14 +12,17 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -99,16 +102,14 @@ QIcon iconOf(const QList<QImage>& images)
     return icon;
 }
 
-// Gives every window the game's icon once the menu has been painted for the
-// first time. On X11 the icon goes to each window at all its sizes, about a
-// megabyte of window properties: ten milliseconds the menu would otherwise
-// wait for. Its pictures are decoded on a thread started with the run.
-class IconSetter final : public QObject
+// Runs `job` once the menu has been painted for the first time: for what the
+// first paint need not wait for.
+class AfterFirstPaint final : public QObject
 {
 public:
-    IconSetter(QWidget& menu, std::future<QList<QImage>> images)
+    AfterFirstPaint(QWidget& menu, std::function<void()> job)
         : QObject(&menu)
-        , m_images(std::move(images))
+        , m_job(std::move(job))
     {
         menu.installEventFilter(this);
     }
@@ -119,7 +120,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                QApplication::setWindowIcon(iconOf(m_images.get()));
+                m_job();
                 deleteLater();
             });
         }
@@ -127,7 +128,7 @@ protected:
     }
 
 private:
-    std::future<QList<QImage>> m_images;
+    std::function<void()> m_job;
 };
 
 // The settings of prepareApplication but the icon.
@@ -138,6 +139,17 @@ void prepareRun()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+}
+
+bool installQtTranslation()
+{
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 QIcon applicationIcon()
@@ -216,7 +228,13 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
         new SpeechStarter(*speaker, *fMain);
     if (hooks.speakerMade)
         hooks.speakerMade(speaker.get());
-    new IconSetter(*fMain, std::move(icon));
+    // On X11 the icon goes to each window at all its sizes, about a megabyte of
+    // window properties: ten milliseconds the first paint would otherwise wait
+    // for. Its pictures are decoded on a thread started with the run.
+    new AfterFirstPaint(*fMain, [icon = icon.share()] { QApplication::setWindowIcon(iconOf(icon.get())); });
+    // After the first paint the start-up's files have been read, so the words of
+    // their messages never depend on when the translation came.
+    new AfterFirstPaint(*fMain, [] { installQtTranslation(); });
     fMain->show();
     const int code = app.exec();
     // From here the game is ending: a start made now is a game of its own, not a

@@ -15,6 +15,12 @@ class TtsSpeaker;
 // is hidden).
 void prepareApplication();
 
+// Qt's own texts (the table editor's menu of Cut, Copy and Paste, for one) in
+// Russian, from the system's translations of Qt; false when they are not
+// installed, and those texts stay English. The run installs them after the
+// menu's first paint.
+bool installQtTranslation();
+
 // The game's icon at every size it is drawn in.
 QIcon applicationIcon();
 

@@ -100,9 +100,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The faces the windows ask for resolve to these; without them the game still runs, in other fonts.
 # The Qt speech library the game links comes in through shlibdeps; the speech-dispatcher
-# engine with its Russian voice lets Dorize speak, and without it the game is silent.
+# engine with its Russian voice lets Dorize speak, and without it the game is silent. Qt's
+# translations put Qt's own texts (the table editor's menu) in Russian; without them they are English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-liberation2, fonts-dejavu-core, qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng")
+    "fonts-liberation2, fonts-dejavu-core, qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_SOURCE_GENERATOR "TGZ")
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")

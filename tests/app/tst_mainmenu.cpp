@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -437,6 +440,28 @@ private Q_SLOTS:
         QCOMPARE(menu->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
         QWidget dialog(menu.get(), Qt::Dialog);
         QCOMPARE(dialog.windowIcon().availableSizes(), sizes);
+    }
+
+    // Qt's own texts a child can meet (the cell editor's right-click menu) are
+    // Russian; the boxes' written "OK" stays as it is.
+    void qtTextsInRussian()
+    {
+        QVERIFY(installQtTranslation());
+        QLineEdit editor;
+        std::unique_ptr<QMenu> menu(editor.createStandardContextMenu());
+        int texts = 0;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++texts;
+            // The words, not the shortcut after the tab.
+            const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+            QVERIFY2(std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }),
+                qPrintable(text));
+        }
+        QVERIFY(texts >= 5);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Клетомир"), QStringLiteral("x"), QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
     }
 
     void exitEndsWithZero()

@@ -23,11 +23,12 @@ dpkg-deb -x "$deb" "$tmp/root"
 program=$tmp/root/usr/$programdir/kletomir
 [ -f "$program" ] || fail "the package has no /usr/$programdir/kletomir"
 
-# Speech: the Qt speech library is a dependency, the engine and its voice are recommended.
+# Speech: the Qt speech library is a dependency, the engine and its voice are recommended,
+# and so are Qt's translations.
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q 'libqt6texttospeech6' <<<"$depends" || fail "the package does not depend on the Qt speech library: $depends"
-for pkg in qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng; do
+for pkg in qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng qt6-translations-l10n; do
     grep -qw "$pkg" <<<"$recommends" || fail "the package does not recommend $pkg: $recommends"
 done
 
