@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 TfMain* fMain = nullptr;
 
@@ -270,13 +271,18 @@ void TfMain::mousePressEvent(QMouseEvent* event)
 // start point made from its own record of the window's position, which can
 // still be the creation point (0, 0) when the first press comes, so the window
 // leapt by that much; and it is tied to the first button, so a middle drag
-// never ended.
+// never ended. On Wayland (the game's choice only where no X server is
+// reachable) a window cannot place itself: there the compositor moves it, from
+// the press to the release of whichever button began the move.
 void TfMain::FormMouseDown(Qt::MouseButton button, const QPoint& localPos)
 {
     // The right button (and any other) does nothing; a second button during a drag neither.
     if ((button != Qt::LeftButton && button != Qt::MiddleButton) || m_dragButton != Qt::NoButton)
         return;
     ++m_dragsStarted;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle()
+        && windowHandle()->startSystemMove())
+        return;
     m_dragButton = button;
     // The point of the window under the pointer, from the press itself: it stays
     // under the pointer for the whole drag, whatever Qt believes the position is.
