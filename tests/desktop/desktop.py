@@ -412,6 +412,38 @@ class Desktop:
             raise Failure(f"{failure} ({said}){self._where_programs_wait(name)}") from None
         return ids[0]
 
+    def wait_menu_ready(self, game, name, timeout=30.0):
+        """Waits for the game's menu, for its first paint (the frog's window comes right
+        after it) and until the menu stands still where the window manager left it, so
+        that a click meant for a button finds it there; returns the menu's id."""
+        menu = self.wait_window(name, timeout=timeout)
+        wait_until(lambda: [w for w in self.windows_of(game) if w != menu], timeout=timeout,
+                   what="the frog's window, shown after the menu's first paint")
+        last = [None]
+
+        def still():
+            now = self.geometry(menu)
+            same = now == last[0]
+            last[0] = now
+            return same
+
+        wait_until(still, timeout=10, step=0.2, what="the menu standing still")
+        return menu
+
+    def open_by_click(self, x, y, name, tries=3, each=10.0):
+        """Clicks at (x, y) until a window named `name` shows, as a child clicks again when
+        nothing came; returns its id. A click that opened nothing is said on standard error,
+        so that a run that needed one more shows it."""
+        for attempt in range(1, tries + 1):
+            self.xdotool("mousemove", x, y, "click", 1)
+            try:
+                return self.wait_window(name, timeout=each if attempt < tries else 30.0)
+            except Failure as failure:
+                if attempt == tries:
+                    raise
+                print(f"note: click {attempt} at ({x}, {y}) opened no {name!r}; clicking again ({failure})",
+                      file=sys.stderr)
+
     def _where_programs_wait(self, name):
         """For a window that never came: whether it exists unmapped, and where each program
         started on this desktop and still running stands (its threads' stacks, from gdb)."""

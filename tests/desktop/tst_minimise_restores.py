@@ -20,11 +20,10 @@ def test():
     wm = sys.argv[1] if len(sys.argv) > 1 else "openbox"
     with Desktop(wm=wm) as d:
         game = d.start_game()
-        menu = d.wait_window(MENU)
+        menu = d.wait_menu_ready(game, MENU)
         for name, (title, button_top) in WINDOWS.items():
             x, y, _, _ = d.geometry(menu)
-            d.xdotool("mousemove", x + 96 + 104, y + button_top + 16, "click", 1)
-            win = d.wait_window(title)
+            win = d.open_by_click(x + 96 + 104, y + button_top + 16, title)
             place = d.geometry(win)
             d.xdotool("windowminimize", win)
             # Back on screen, and still there a moment later.

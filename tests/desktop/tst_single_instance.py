@@ -38,15 +38,14 @@ def test():
     wm = sys.argv[1] if len(sys.argv) > 1 else "openbox"
     with Desktop(wm=wm) as d:
         game = d.start_game()
-        menu = d.wait_window(MENU)
+        menu = d.wait_menu_ready(game, MENU)
         second_start(d)
         check(len(d.window_ids(MENU, visible=False)) == 1, "a second menu came up")
         check(game.poll() is None, "the first game ended")
 
         # An exercise window under another program's window: a second start brings it to the front.
         x, y, _, _ = d.geometry(menu)
-        d.xdotool("mousemove", x + 96 + 104, y + 72 + 16, "click", 1)
-        exercise = d.wait_window(EXERCISE)
+        exercise = d.open_by_click(x + 96 + 104, y + 72 + 16, EXERCISE)
         d.start(["xmessage", "-geometry", "600x400+200+150", "in front"])
         other = wait_until(lambda: d.window_ids("xmessage", visible=False), timeout=15, what="another window")[0]
         wait_until(lambda: _activate(d, other), timeout=15, step=0.5, what="the other window in front")

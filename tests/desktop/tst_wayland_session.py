@@ -89,8 +89,7 @@ def on_mutter_wayland():
         used = platforms_loaded(d.read_log("kletomir.log"))
         check(used and used[-1] == "xcb", f"platform plugins loaded: {used}, not xcb")
         # mutter's own window manager frames the dialog; it stands centred over the menu.
-        d.xdotool("mousemove", 312 + 200, 234 + 184, "click", 1)
-        dialog = d.wait_window("Сложность")
+        dialog = d.open_by_click(312 + 200, 234 + 184, "Сложность")
 
         def centred():
             outer = d.outer_geometry(dialog)

@@ -36,8 +36,7 @@ def wait_outer(d, win, want, what):
 
 
 def open_dialog(d, menu_at):
-    d.xdotool("mousemove", menu_at[0] + 200, menu_at[1] + 184, "click", 1)
-    return d.wait_window(DIALOG)
+    return d.open_by_click(menu_at[0] + 200, menu_at[1] + 184, DIALOG)
 
 
 def test():
@@ -77,8 +76,7 @@ def test():
                 wait_until(lambda: not d.viewable(dialog), timeout=10, what=f"the dialog closed by level {level}")
             for title, button_y in EXERCISES:
                 wait_until(lambda: d.viewable(menu), timeout=10, what="the menu back")
-                d.xdotool("mousemove", menu_at[0] + 200, menu_at[1] + button_y, "click", 1)
-                win = d.wait_window(title)
+                win = d.open_by_click(menu_at[0] + 200, menu_at[1] + button_y, title)
                 width, height = CLIENT[level]
 
                 def placed(outer, client):
