@@ -4,6 +4,7 @@
 #include "fontwarmup.h"
 #include "frmConfig.h"
 #include "frmMain.h"
+#include "pngfile.h"
 #include "singleinstance.h"
 #include "startupfiles.h"
 #include "ttsspeaker.h"
@@ -81,13 +82,13 @@ QList<QImage> iconImages()
     for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
         const QString path = QStringLiteral(":/icons/hicolor/%1x%1/apps/kletomir.png").arg(size);
         if (QFile::exists(path)) {
-            QImage image(path);
+            const QImage image = readPng(path);
             if (!image.isNull())
                 images.append(image);
         }
     }
     if (images.isEmpty()) {
-        QImage image(QStringLiteral(":/icons/kletomir.png"));
+        const QImage image = readPng(QStringLiteral(":/icons/kletomir.png"));
         if (!image.isNull())
             images.append(image);
     }

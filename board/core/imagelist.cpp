@@ -1,8 +1,8 @@
 #include "imagelist.h"
 
 #include "canvas.h"
+#include "pngfile.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -38,9 +38,7 @@ QImage ImageList::Larger::at(int k, qreal ratio, bool white)
     if (found != images.constEnd())
         return *found;
     const QString path = pathPattern.arg(k + 1).arg(scale == 2.0 ? QStringLiteral("2") : QString::number(scale));
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = readPng(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int side = qRound(kWidth * scale);
     if (image.size() != QSize(side, side))
         image = QImage();
@@ -73,14 +71,11 @@ ImageList ImageList::fromResources()
     list.m_larger->pathPattern = QStringLiteral(":/pictures/%1@%2x.png");
     for (int i = 1; i <= kPictureCount; ++i) {
         const QString path = QStringLiteral(":/pictures/%1.png").arg(i);
-        // Only Qt's own PNG reader: probing the content would load every image plugin
-        // installed, a few milliseconds of the start-up.
-        QImageReader reader(path, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage img = reader.read();
+        QString error;
+        const QImage img = readPng(path, &error);
         if (img.isNull()) {
             // A blank keeps the numbering of the pictures after it.
-            list.m_errors.append(QStringLiteral("%1: %2").arg(path, reader.errorString()));
+            list.m_errors.append(QStringLiteral("%1: %2").arg(path, error));
             QImage blank(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
             blank.fill(Qt::transparent);
             list.add(blank);

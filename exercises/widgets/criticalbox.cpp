@@ -1,5 +1,7 @@
 #include "criticalbox.h"
 
+#include "pngfile.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -22,8 +24,8 @@ QPixmap errorIcon(qreal ratio)
 {
     constexpr int Side = 32;
     if (ratio <= 1)
-        return QPixmap(QStringLiteral(":/icons/error.png"));
-    QImage large(QStringLiteral(":/icons/error@2x.png"));
+        return QPixmap::fromImage(readPng(QStringLiteral(":/icons/error.png")));
+    QImage large = readPng(QStringLiteral(":/icons/error@2x.png"));
     if (large.isNull())
         return {};
     large.setDevicePixelRatio(1);

@@ -8,21 +8,43 @@
 #include "menuhost.h"
 #include "neverminimised.h"
 #include "placementtask.h"
+#include "pngfile.h"
 #include "tablegrid.h"
 #include "tcolor.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace
 {
+
+// A button glyph at its own size and at twice it, for dense screens. Read with
+// readPng: a QIcon given the file's name would have every image plugin
+// installed loaded for it, a few milliseconds of the first opening.
+QIcon glyph(const QString& name)
+{
+    QIcon icon;
+    for (const auto& [suffix, ratio] : { std::pair { "", 1.0 }, std::pair { "@2x", 2.0 } }) {
+        QPixmap picture
+            = QPixmap::fromImage(readPng(QStringLiteral(":/glyphs/%1%2.png").arg(name, QLatin1String(suffix))));
+        if (picture.isNull())
+            continue;
+        picture.setDevicePixelRatio(ratio);
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
 // The frame of the last exercise window the platform framed: a good first guess for
 // the next one, so that it is shown at its outer size from the start.
 QMargins g_knownFrame;
@@ -80,6 +102,10 @@ void ExerciseWindow::attachControls(const Controls& c)
         button->setFont(buttonFont);
         setTextColor(button, QPalette::ButtonText, colors::clNavy);
         button->setIconSize(QSize(32, 32));
+        if (button == c.btnRestart)
+            button->setIcon(glyph(QStringLiteral("restart")));
+        else if (button == c.btnCheckErrors)
+            button->setIcon(glyph(QStringLiteral("check")));
         // Enter presses the button that has the keyboard, as the space bar does.
         button->setAutoDefault(true);
     }

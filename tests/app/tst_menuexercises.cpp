@@ -6,8 +6,10 @@
 #include "frmOne.h"
 #include "frmTwo.h"
 #include "imagecontrol.h"
+#include "startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QtTest>
 
@@ -68,6 +70,28 @@ private Q_SLOTS:
     void focusMarkOnTheExerciseButtons_data();
     void focusMarkOnTheExerciseButtons();
     void focusMarkLeavesTheCaptionWhole();
+
+    // The game's pictures are read with Qt's own readers: opening both exercises,
+    // with their glyphs, pictures and frog, and the game's icon load no image
+    // plugin (each would cost milliseconds, and one loaded by the icon's thread
+    // loads libraries while the menu is being made). Last, so that it covers
+    // every test before it in this process too.
+    void noImagePluginIsLoaded()
+    {
+        QVERIFY(!applicationIcon().isNull());
+        for (int kind : { 1, 2 }) {
+            QTest::mouseClick(button(kind), Qt::LeftButton);
+            QTRY_VERIFY(exercise(kind) && exercise(kind)->isVisible());
+            exercise(kind)->grab();
+            closeExercise(kind);
+        }
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            QSKIP("no /proc/self/maps here to see the loaded libraries");
+        const QByteArray loaded = maps.readAll();
+        const qsizetype at = loaded.indexOf("/imageformats/");
+        QVERIFY2(at < 0, loaded.mid(loaded.lastIndexOf('\n', at) + 1, 160).constData());
+    }
 };
 
 void TestMenuExercises::openAndClose_data()
