@@ -1,40 +1,26 @@
 #include "fontwarmup.h"
 
+#include "startgate.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace
 {
 
-// Whether the thread may go on from fontconfig to Qt's font database.
-enum class Next { Undecided, FillDatabase, Stop };
-
-// Joined at the latest when the program ends, whichever way it leaves.
+// Joined at the latest when the program ends, whichever way it leaves. The
+// thread goes on from fontconfig to Qt's font database once the gate opens.
 struct WarmUp {
     std::thread thread;
-    std::mutex mutex;
-    std::condition_variable changed;
-    Next next = Next::Undecided;
-
-    void decide(Next n)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (next == Next::Undecided)
-                next = n;
-        }
-        changed.notify_all();
-    }
+    StartGate gate;
 
     ~WarmUp()
     {
-        decide(Next::Stop);
+        gate.close();
         if (thread.joinable())
             thread.join();
     }
@@ -59,10 +45,7 @@ void start()
     // FcInit loads the current configuration, the one Qt uses after it.
     w.thread = std::thread([&w] {
         FcInit();
-        std::unique_lock<std::mutex> lock(w.mutex);
-        w.changed.wait(lock, [&w] { return w.next != Next::Undecided; });
-        const bool fill = w.next == Next::FillDatabase;
-        lock.unlock();
+        const bool fill = w.gate.wait();
         // Qt's font database, shared by every thread, lists the fonts
         // fontconfig knows; the first text measured would fill it otherwise.
         if (fill)
@@ -72,13 +55,13 @@ void start()
 
 void applicationMade()
 {
-    warmUp().decide(Next::FillDatabase);
+    warmUp().gate.open();
 }
 
 void wait()
 {
     WarmUp& w = warmUp();
-    w.decide(Next::Stop);
+    w.gate.close();
     if (w.thread.joinable())
         w.thread.join();
 }

@@ -1,43 +1,22 @@
 #include "startupfiles.h"
 
+#include "startgate.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-#include <condition_variable>
 #include <future>
 #include <mutex>
 
 namespace
 {
 
-// Whether the thread may go on from reading to decoding.
-enum class Next { Undecided, Decode, Stop };
-
 // The files being read ahead. The thread reads and checks them at once, then
-// waits for the application object before it decodes the pictures.
+// waits at the gate for the application object before it decodes the pictures.
 struct Ahead {
+    StartGate gate;
     std::mutex mutex;
-    std::condition_variable changed;
-    Next next = Next::Undecided;
     std::future<startupfiles::Files> files;
-
-    void decide(Next n)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (next == Next::Undecided)
-                next = n;
-        }
-        changed.notify_all();
-    }
-
-    // Blocks until told what next; true to decode.
-    bool mayDecode()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return next != Next::Undecided; });
-        return next == Next::Decode;
-    }
 
     std::future<startupfiles::Files> take()
     {
@@ -48,7 +27,7 @@ struct Ahead {
     // A thread still waiting at the end of the program is let go and joined.
     ~Ahead()
     {
-        decide(Next::Stop);
+        gate.close();
         if (files.valid())
             files.wait();
     }
@@ -71,7 +50,7 @@ startupfiles::Files readAhead(const QString& workingFolder, const QString& progr
     files.actorLibrary
         = Assistant::readLibrary(QDir(programFolder).filePath(QString::fromLatin1(startupfiles::ActorLibraryName)),
             actorfile::Pictures::Base, actorfile::FirstFrames::Later);
-    if (!ahead().mayDecode()) {
+    if (!ahead().gate.wait()) {
         files.background = bitmapfile::Result { QImage(), QStringLiteral("Not read") };
         return files;
     }
@@ -102,15 +81,15 @@ void start(const QString& programFolder)
     if (workingFolder.isEmpty() || programFolder.isEmpty())
         return;
     Ahead& a = ahead();
+    a.gate.rearm();
     std::lock_guard<std::mutex> lock(a.mutex);
-    a.next = Next::Undecided;
     a.files = std::async(
         std::launch::async, [workingFolder, programFolder] { return readAhead(workingFolder, programFolder); });
 }
 
 void applicationMade()
 {
-    ahead().decide(Next::Decode);
+    ahead().gate.open();
 }
 
 std::optional<Files> take(const QString& workingFolder, const QString& programFolder)
@@ -129,7 +108,7 @@ std::optional<Files> take(const QString& workingFolder, const QString& programFo
 void drop()
 {
     Ahead& a = ahead();
-    a.decide(Next::Stop);
+    a.gate.close();
     std::future<Files> future = a.take();
     if (future.valid())
         future.wait();
