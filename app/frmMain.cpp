@@ -11,6 +11,7 @@
 #include "frmOne.h"
 #include "frmTwo.h"
 #include "monitorchoice.h"
+#include "startup.h"
 #include "startupfiles.h"
 #include "tcolor.h"
 #include "x11activation.h"
@@ -426,6 +427,7 @@ void TfMain::bringToFront()
 void TfMain::btnConfigClick()
 {
     // Modal: the menu takes no input until the dialog closes; the dialog writes Level itself.
+    createConfigDialog();
     if (fConfig)
         fConfig->exec();
 }

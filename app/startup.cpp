@@ -103,8 +103,35 @@ QIcon iconOf(const QList<QImage>& images)
     return icon;
 }
 
+// Decodes the icon's pictures on a thread of its own once started, then gives
+// the icon to every window. Going, it waits for the thread.
+class IconLoader final : public QObject
+{
+public:
+    void start()
+    {
+        if (m_decoding.valid())
+            return;
+        m_decoding = std::async(std::launch::async, [this] {
+            QList<QImage> images = iconImages();
+            QMetaObject::invokeMethod(
+                this, [images] { QApplication::setWindowIcon(iconOf(images)); }, Qt::QueuedConnection);
+        });
+    }
+
+    ~IconLoader() override
+    {
+        if (m_decoding.valid())
+            m_decoding.wait();
+    }
+
+private:
+    std::future<void> m_decoding;
+};
+
 // Runs `job` once the menu has been painted for the first time: for what the
-// first paint need not wait for.
+// first paint need not wait for. The job is posted at low priority, so what the
+// paint itself queued (the frog's window goes on screen after it) comes first.
 class AfterFirstPaint final : public QObject
 {
 public:
@@ -120,15 +147,27 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_job();
-                deleteLater();
-            });
+            QCoreApplication::postEvent(this, new QEvent(jobEvent()), Qt::LowEventPriority);
         }
         return false;
     }
 
+    bool event(QEvent* event) override
+    {
+        if (event->type() != jobEvent())
+            return QObject::event(event);
+        m_job();
+        deleteLater();
+        return true;
+    }
+
 private:
+    static QEvent::Type jobEvent()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
     std::function<void()> m_job;
 };
 
@@ -165,12 +204,24 @@ void prepareApplication()
     QApplication::setWindowIcon(applicationIcon());
 }
 
-void createStartupWindows()
+void createMenu()
 {
     fMain = new TfMain;
-    // The difficulty dialog measures its caption: the first text of the run.
+}
+
+void createConfigDialog()
+{
+    if (fConfig || !fMain)
+        return;
+    // The difficulty dialog measures its caption: the fonts are loaded first.
     fontwarmup::wait();
     fConfig = new TfConfig(&fMain->Level, fMain);
+}
+
+void createStartupWindows()
+{
+    createMenu();
+    createConfigDialog();
 }
 
 void destroyStartupWindows()
@@ -213,12 +264,12 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
     }
     // The application stays: the warm-up thread may fill Qt's font database.
     fontwarmup::applicationMade();
-    // Decoded while the menu is made; the windows get the icon after its first paint.
-    std::future<QList<QImage>> icon = std::async(std::launch::async, iconImages);
+    // The windows get the icon after the menu's first paint.
+    IconLoader icon;
     prepareRun();
     if (hooks.beforeWindows)
         hooks.beforeWindows();
-    createStartupWindows();
+    createMenu();
     fMain->centreOnScreen();
     if (hooks.beforeShow)
         hooks.beforeShow(fMain);
@@ -229,10 +280,14 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
         new SpeechStarter(*speaker, *fMain);
     if (hooks.speakerMade)
         hooks.speakerMade(speaker.get());
-    // On X11 the icon goes to each window at all its sizes, about a megabyte of
-    // window properties: ten milliseconds the first paint would otherwise wait
-    // for. Its pictures are decoded on a thread started with the run.
-    new AfterFirstPaint(*fMain, [icon = icon.share()] { QApplication::setWindowIcon(iconOf(icon.get())); });
+    // What the first paint need not wait for comes after it. On X11 the icon
+    // goes to each window at all its sizes, about a megabyte of window
+    // properties, and decoding its pictures is a large part of the start-up's
+    // work: a thread decodes them once the menu is on screen.
+    new AfterFirstPaint(*fMain, [&icon] { icon.start(); });
+    // The dialog waits ready from then on (a press on «Сложность» before that
+    // makes it at once).
+    new AfterFirstPaint(*fMain, [] { createConfigDialog(); });
     // After the first paint the start-up's files have been read, so the words of
     // their messages never depend on when the translation came.
     new AfterFirstPaint(*fMain, [] { installQtTranslation(); });

@@ -28,6 +28,10 @@ QIcon applicationIcon();
 // menu fMain, whose creation reads bg.dat and the frog, then the hidden
 // difficulty dialog fConfig.
 void createStartupWindows();
+// Each of the two: the menu; the dialog for it, once (a run makes the dialog
+// after the menu's first paint, or when the menu first asks for it).
+void createMenu();
+void createConfigDialog();
 
 // Destroys them, with the windows they own.
 void destroyStartupWindows();

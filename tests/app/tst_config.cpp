@@ -49,6 +49,32 @@ private:
     std::function<void()> m_act;
 };
 
+// Runs `act` one turn of the event loop after the first difficulty dialog,
+// whichever it is, has been shown.
+class WhenAnyDialogShown : public QObject
+{
+public:
+    explicit WhenAnyDialogShown(std::function<void(TfConfig*)> act)
+        : m_act(std::move(act))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<TfConfig*>(watched);
+        if (dialog && event->type() == QEvent::Show && m_act) {
+            QTimer::singleShot(0, this, [dialog, act = std::move(m_act)] { act(dialog); });
+            m_act = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(TfConfig*)> m_act;
+};
+
 struct ModalRun {
     // Whether the dialog was still open when `drive` had finished.
     bool stayedOpen = false;
@@ -259,6 +285,37 @@ private Q_SLOTS:
         QCOMPARE(app.menu->Level, 3);
         QCOMPARE(app.dialog->checkedButton(), app.dialog->rdHard());
         fConfig = nullptr;
+        fMain = nullptr;
+    }
+
+    // A run makes the dialog after the menu's first paint; pressed before that,
+    // «Сложность» makes it for the menu and shows it.
+    void menuMakesTheDialogWhenFirstAsked()
+    {
+        auto menu = std::make_unique<TfMain>();
+        fMain = menu.get();
+        QVERIFY(!fConfig);
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        bool modal = false;
+        WhenAnyDialogShown hook([&](TfConfig* dialog) {
+            modal = QApplication::activeModalWidget() == dialog;
+            clickOn(dialog->rdNormal());
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        clickThroughWindow(menu->btnConfig());
+        QVERIFY(fConfig);
+        QVERIFY(modal);
+        QVERIFY(!fConfig->isVisible());
+        QCOMPARE(menu->Level, 2);
+        // Asked again, the same dialog comes.
+        TfConfig* const made = fConfig;
+        WhenShown again(made, [&] { made->reject(); });
+        clickThroughWindow(menu->btnConfig());
+        QCOMPARE(fConfig, made);
+        delete made;
+        QVERIFY(!fConfig);
         fMain = nullptr;
     }
 

@@ -479,6 +479,11 @@ class Desktop:
         m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
         return tuple(int(v) for v in m.groups()) if m else None
 
+    def icon_sizes(self, win):
+        """(width, height) of each picture of the window's _NET_WM_ICON, in order; [] without one."""
+        out = self._run(["xprop", "-len", "16000000", "-id", str(win), "_NET_WM_ICON"], check_rc=False)
+        return [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", out)]
+
     def outer_geometry(self, win):
         """(x, y, width, height) of the window with the frame its manager really draws
         (the client rectangle when there is no frame), or None while the frame is unknown."""

@@ -17,6 +17,8 @@ CLIENT = {1: (385, 283), 2: (451, 349), 3: (517, 415)}
 SCREEN = (1024, 768)
 # Where the radio buttons of the levels stand in the dialog's client area.
 LEVEL_AT = {1: (18, 16), 2: (18, 48), 3: (18, 80)}
+# The pictures of the game's icon.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def wait_outer(d, win, want, what):
@@ -54,6 +56,12 @@ def test():
 
         wait_until(frog, timeout=10, what="the frog at (874, 618)")
 
+        # The icon comes after the menu's first paint, at every size it is drawn in.
+        sizes = [(n, n) for n in ICON_SIZES]
+        frog_window = next(w for w in d.windows_of(game) if w != menu and d.geometry(w)[:2] == (874, 618))
+        for win, name in ((menu, "the menu"), (frog_window, "the frog")):
+            wait_until(lambda: d.icon_sizes(win) == sizes, timeout=10, what=f"{name} wearing the icon at {ICON_SIZES}")
+
         # The dialog: centred over the menu by its real outer rectangle, wider than written
         # so that the caption has room, as high as written.
         dialog = open_dialog(d, menu_at)
@@ -64,6 +72,7 @@ def test():
 
         outer, client = wait_outer(d, dialog, centred_over_menu, "the dialog centred over the menu")
         check(client[3] == 101 and client[2] > 127, f"the dialog's client area is {client[2]} x {client[3]}")
+        check(d.icon_sizes(dialog) == sizes, f"the dialog's icon has the sizes {d.icon_sizes(dialog)}")
         print(f"{wm}: dialog outer {outer}, client {client[2]} x {client[3]}", flush=True)
         d.close_window(dialog)
 
