@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QLockFile>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-#include <memory>
+#include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
+struct sockaddr_un;
 
-// One game per desktop: the first start holds a lock file in the user's runtime
+// One game per desktop: the first start locks a file in the user's runtime
 // folder and listens on a local socket beside it; a later start on the same
-// desktop finds the lock taken, asks the first one through the socket to come
-// to the front, and ends. A lock left by a game that crashed is stale (its
-// process is gone) and is taken over.
+// desktop finds the file locked, asks the first one through the socket to come
+// to the front, and ends. The lock is the kernel's (flock): it goes with the
+// process that held it, so a game that crashed or was killed never blocks the
+// next start. Plain system calls, so the game links no network library.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -45,11 +47,24 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
-    bool askRunningGame();
-    bool listen();
+    // A connection to the socket, read as its bytes come.
+    struct Peer {
+        int fd;
+        QSocketNotifier* notifier;
+        QByteArray received;
+    };
 
-    QString m_lockPath;
-    QString m_socketPath;
-    QLockFile m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    Outcome alone();
+    bool askRunningGame(const sockaddr_un& address) const;
+    bool listen(const sockaddr_un& address);
+    void acceptConnections();
+    void read(int fd);
+    void drop(int fd);
+
+    QByteArray m_lockPath;
+    QByteArray m_socketPath;
+    int m_lockFd = -1;
+    int m_serverFd = -1;
+    QSocketNotifier* m_acceptor = nullptr;
+    std::vector<Peer> m_peers;
 };

@@ -28,6 +28,9 @@ program=$tmp/root/usr/$programdir/kletomir
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q 'libqt6texttospeech6' <<<"$depends" || fail "the package does not depend on the Qt speech library: $depends"
+# The game links no network library (one game per desktop needs only a plain local
+# socket): loading it and what it pulls in would cost every start.
+! grep -q 'libqt6network' <<<"$depends" || fail "the package depends on Qt's network library: $depends"
 for pkg in qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng qt6-translations-l10n; do
     grep -qw "$pkg" <<<"$recommends" || fail "the package does not recommend $pkg: $recommends"
 done
