@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +28,8 @@ constexpr int RequestLimit = 64;
 // Connections open at once; past it the oldest goes, so connections that say
 // nothing never keep a later start out nor use up the game's descriptors.
 constexpr std::size_t PeerLimit = 8;
+// How long accepting rests when the game has no descriptor left.
+constexpr int AcceptRestMs = 1000;
 
 // How long a later start waits for the first one to answer; the first one may
 // itself still be starting (it takes the lock before it listens).
@@ -196,10 +199,16 @@ void SingleInstance::acceptConnections()
     for (;;) {
         const int fd
             = retried([this] { return ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); });
-        // None left, or none to be had now (out of descriptors): the notifier
-        // comes again while connections wait.
-        if (fd < 0)
+        if (fd < 0) {
+            // Out of descriptors (or memory) the waiting connection stays and
+            // the notifier would fire again at once: it rests a while instead.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                m_acceptor->setEnabled(false);
+                QTimer::singleShot(AcceptRestMs, m_acceptor, [notifier = m_acceptor] { notifier->setEnabled(true); });
+            }
+            // Otherwise none is left.
             return;
+        }
         // Only this user's programs are heard; the socket file's mode says so
         // too, the peer's credentials make sure.
         ucred peer {};
