@@ -49,8 +49,11 @@ def measure(label, programs, game_dir, env, runs):
     for _ in range(2):  # warm the caches of every program before measuring
         for _, exe in programs:
             run_once([exe], game_dir, env)
-    for _ in range(runs):
-        for name, exe in programs:
+    for round_ in range(runs):
+        # Each round starts with the next program, so that none always runs
+        # right after the same other one (whose exit it may pay for).
+        shift = round_ % len(programs)
+        for name, exe in programs[shift:] + programs[:shift]:
             ms, mib = run_once([exe], game_dir, env)
             results[name][0].append(ms)
             results[name][1].append(mib)
