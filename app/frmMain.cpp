@@ -5,6 +5,7 @@
 #include "centring.h"
 #include "densebackground.h"
 #include "errorbox.h"
+#include "exercisewindow.h"
 #include "focusmark.h"
 #include "fonts.h"
 #include "frmConfig.h"
@@ -41,6 +42,13 @@ QImage opaque(const QImage& picture)
     if (!picture.hasAlphaChannel())
         return picture;
     return picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
+}
+
+// The menu's own event: prepare the exercises.
+QEvent::Type prepareEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 // Something went wrong in the window's creation; the message is shown in the error box.
@@ -218,11 +226,28 @@ void TfMain::setVisible(bool visible)
 
 bool TfMain::event(QEvent* event)
 {
+    if (event->type() == prepareEvent()) {
+        prepareExercises();
+        return true;
+    }
     const bool handled = QWidget::event(event);
     // Once the painted menu has gone to the screen.
     if (event->type() == QEvent::Paint && m_characterWindowHeld)
         QMetaObject::invokeMethod(this, &TfMain::releaseCharacterWindow, Qt::QueuedConnection);
+    // Once it stands there, and after what its paint has queued (the frog).
+    if (event->type() == QEvent::Paint && !m_exercisesPrepared) {
+        m_exercisesPrepared = true;
+        QCoreApplication::postEvent(this, new QEvent(prepareEvent()), Qt::LowEventPriority);
+    }
     return handled;
+}
+
+void TfMain::prepareExercises()
+{
+    // What the first exercise window would load as it opens: the faces it
+    // writes with and the nine pictures.
+    ExerciseWindow::prepareFaces();
+    imageList();
 }
 
 void TfMain::releaseCharacterWindow()

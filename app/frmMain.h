@@ -101,6 +101,9 @@ private:
     void applyColourKey();
     void showBackground();
     void releaseCharacterWindow();
+    // After the first paint, while the child looks: what makes the first
+    // exercise window slower to open than the next.
+    void prepareExercises();
 
     std::unique_ptr<Ui::TfMain> ui;
     QImage m_background;
@@ -111,6 +114,7 @@ private:
     bool m_characterWaits = false;
     // Shown with the menu, the character's window waits for the menu's first paint.
     bool m_characterWindowHeld = false;
+    bool m_exercisesPrepared = false;
     mutable std::optional<::ImageList> m_images;
     int m_dragsStarted = 0;
     // The button of the drag going on, and the window point that it holds.

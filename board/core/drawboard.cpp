@@ -53,6 +53,20 @@ QRect followBottomEdge(QRect current, int oldClientHeight, int newClientHeight)
     return current.translated(0, newClientHeight - oldClientHeight);
 }
 
+namespace
+{
+// The height of the board's numbers, in points.
+constexpr int NumberSize = 14;
+}
+
+void prepareBoardFace()
+{
+    Canvas scratch;
+    scratch.setControlSize(QSize(16, 16));
+    scratch.Font.setSize(NumberSize);
+    scratch.TextOut(0, 0, QStringLiteral("0123456789"));
+}
+
 void drawBoard(BoardWindow& window)
 {
     using namespace colors;
@@ -83,7 +97,7 @@ void drawBoard(BoardWindow& window)
     }
 
     board.Font.Color = clGreen;
-    board.Font.setSize(14);
+    board.Font.setSize(NumberSize);
     for (int n = 1; n <= s.BoardCols - 1; ++n)
         board.TextOut(
             n * s.CellWidth + s.CellWidth / 2 - 4, s.BoardRows * s.CellHeight - s.CellHeight + 4, QString::number(n));

@@ -77,3 +77,7 @@ public:
 // with its grid, numbers and axes, lets the window place pictures, draws the strip,
 // and lays the window out around them.
 void drawBoard(BoardWindow& window);
+
+// The board writes its numbers in one face; loading it on the thread that draws
+// the board, ahead of time, spares the first board that work.
+void prepareBoardFace();

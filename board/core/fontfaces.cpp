@@ -1,5 +1,9 @@
 #include "fontfaces.h"
 
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
 const QVector<FontFace>& fontFaces()
 {
     static const QVector<FontFace> table {
@@ -20,4 +24,12 @@ QString installedFace(const QString& name)
         if (face.name.compare(wanted, Qt::CaseInsensitive) == 0)
             return face.faces.first();
     return name;
+}
+
+void prepareFace(const QFont& font, const QString& sample)
+{
+    QImage scratch(16, 16, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    painter.drawText(0, 12, sample);
 }

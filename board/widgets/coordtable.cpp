@@ -1,5 +1,7 @@
 #include "coordtable.h"
 
+#include "fontfaces.h"
+
 #include "overlay.h"
 #include "tablesearch.h"
 #include "tcolor.h"
@@ -759,4 +761,11 @@ void CoordTable::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     scrollCursorIntoView();
+}
+
+void CoordTable::prepareFaces()
+{
+    // The header's letters and the rows' numbers, then what a child types.
+    prepareFace(tableFont(), QStringLiteral("XY0123456789"));
+    prepareFace(cellFont(), QStringLiteral("0123456789"));
 }

@@ -34,6 +34,10 @@ class CoordTable : public QTableView
 public:
     static constexpr int ColumnCount = 2;
 
+    // Loads the faces a table draws with on the calling thread, so that the
+    // first table shown need not.
+    static void prepareFaces();
+
     explicit CoordTable(QWidget* parent = nullptr);
     ~CoordTable() override;
 

@@ -1,4 +1,6 @@
 #include "exercisewindow.h"
+#include "drawboard.h"
+#include "fontfaces.h"
 
 #include "canvas.h"
 #include "centring.h"
@@ -81,6 +83,17 @@ ExerciseWindow::ExerciseWindow(MenuHost& host)
 }
 
 ExerciseWindow::~ExerciseWindow() = default;
+
+void ExerciseWindow::prepareFaces()
+{
+    // What attachControls gives the window, its buttons and its labels.
+    const QString sample = QStringLiteral("XY0123456789");
+    prepareFace(windowsFont(QStringLiteral("MS Sans Serif"), 11, false, false), sample);
+    prepareFace(windowsFont(QStringLiteral("Courier New"), 19, true, false), sample);
+    prepareFace(windowsFont(QStringLiteral("Verdana"), 19, true, true), sample);
+    CoordTable::prepareFaces();
+    prepareBoardFace();
+}
 
 void ExerciseWindow::attachControls(const Controls& c)
 {

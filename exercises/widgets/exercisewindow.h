@@ -25,6 +25,10 @@ class ExerciseWindow : public QWidget, public BoardWindow
     Q_OBJECT
 
 public:
+    // Loads the faces the exercise windows write with (their own, the table's
+    // and the board's) on the calling thread: the first window opens quicker.
+    static void prepareFaces();
+
     ~ExerciseWindow() override;
 
     MenuHost& host() const { return m_host; }
