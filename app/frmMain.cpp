@@ -1,6 +1,7 @@
 #include "frmMain.h"
 #include "ui_frmMain.h"
 
+#include "afterfirstpaint.h"
 #include "bitmapfile.h"
 #include "centring.h"
 #include "densebackground.h"
@@ -42,13 +43,6 @@ QImage opaque(const QImage& picture)
     if (!picture.hasAlphaChannel())
         return picture;
     return picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
-}
-
-// The menu's own event: prepare the exercises.
-QEvent::Type prepareEvent()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
 }
 
 // Something went wrong in the window's creation; the message is shown in the error box.
@@ -108,6 +102,9 @@ TfMain::TfMain(QWidget* parent)
     for (QScreen* screen : QGuiApplication::screens())
         watchPanels(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, watchPanels);
+
+    // Once the menu stands on the screen, and after what its paint queued.
+    new AfterFirstPaint(*this, [this] { prepareExercises(); });
 
     // The native window exists from the start, as the application's main window.
     winId();
@@ -226,19 +223,10 @@ void TfMain::setVisible(bool visible)
 
 bool TfMain::event(QEvent* event)
 {
-    if (event->type() == prepareEvent()) {
-        prepareExercises();
-        return true;
-    }
     const bool handled = QWidget::event(event);
     // Once the painted menu has gone to the screen.
     if (event->type() == QEvent::Paint && m_characterWindowHeld)
         QMetaObject::invokeMethod(this, &TfMain::releaseCharacterWindow, Qt::QueuedConnection);
-    // Once it stands there, and after what its paint has queued (the frog).
-    if (event->type() == QEvent::Paint && !m_exercisesPrepared) {
-        m_exercisesPrepared = true;
-        QCoreApplication::postEvent(this, new QEvent(prepareEvent()), Qt::LowEventPriority);
-    }
     return handled;
 }
 

@@ -114,7 +114,6 @@ private:
     bool m_characterWaits = false;
     // Shown with the menu, the character's window waits for the menu's first paint.
     bool m_characterWindowHeld = false;
-    bool m_exercisesPrepared = false;
     mutable std::optional<::ImageList> m_images;
     int m_dragsStarted = 0;
     // The button of the drag going on, and the window point that it holds.

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "afterfirstpaint.h"
 #include "fonts.h"
 #include "fontwarmup.h"
 #include "frmConfig.h"
@@ -127,48 +128,6 @@ public:
 
 private:
     std::future<void> m_decoding;
-};
-
-// Runs `job` once the menu has been painted for the first time: for what the
-// first paint need not wait for. The job is posted at low priority, so what the
-// paint itself queued (the frog's window goes on screen after it) comes first.
-class AfterFirstPaint final : public QObject
-{
-public:
-    AfterFirstPaint(QWidget& menu, std::function<void()> job)
-        : QObject(&menu)
-        , m_job(std::move(job))
-    {
-        menu.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QCoreApplication::postEvent(this, new QEvent(jobEvent()), Qt::LowEventPriority);
-        }
-        return false;
-    }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != jobEvent())
-            return QObject::event(event);
-        m_job();
-        deleteLater();
-        return true;
-    }
-
-private:
-    static QEvent::Type jobEvent()
-    {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-
-    std::function<void()> m_job;
 };
 
 // The settings of prepareApplication but the icon.
