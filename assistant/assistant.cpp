@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -110,6 +111,7 @@ bool Assistant::setActorLibrary(LibraryRead read, QString* error)
     m_visible = false;
     m_frames.clear();
     m_shownFrame = -1;
+    m_heldFrame = -1;
     if (read.status != actorfile::Status::Ok || !read.actor) {
         m_actor.reset();
         m_libraryPath.clear();
@@ -147,8 +149,13 @@ void Assistant::releaseWindow()
     if (!m_windowHeld)
         return;
     m_windowHeld = false;
-    if (m_visible)
-        m_window->show();
+    const int frame = std::exchange(m_heldFrame, -1);
+    if (!m_visible)
+        return;
+    // The frame due now gives the window its picture and shape before it shows.
+    if (frame >= 0)
+        showFrame(frame);
+    m_window->show();
 }
 
 void Assistant::moveStage(int left, int top)
@@ -387,6 +394,12 @@ void Assistant::apply(const AnimationScheduler::Changes& changes)
 
 void Assistant::showFrame(int frame)
 {
+    // While the window is held nothing of it is made yet (not even the native
+    // window its shape goes to): the frame waits for the release.
+    if (m_windowHeld) {
+        m_heldFrame = frame;
+        return;
+    }
     // The pictures fit the screen the window is on; on another ratio they are made anew.
     const qreal ratio = m_window->devicePixelRatioF();
     if (ratio != m_frameRatio) {

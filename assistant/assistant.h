@@ -69,8 +69,9 @@ public:
     // Shows or hides the character. It can only be shown once a library is loaded.
     void setVisible(bool visible);
     bool Visible() const { return m_visible; }
-    // While held, a shown character plays as usual but its window is not put
-    // on the screen yet; releasing the hold puts it there if it is shown.
+    // While held, a shown character plays as usual but its window is neither
+    // made nor put on the screen yet; releasing the hold puts it there, with
+    // the frame then due, if it is shown.
     void holdWindow() { m_windowHeld = true; }
     void releaseWindow();
 
@@ -183,6 +184,8 @@ private:
     QString m_libraryPath;
     bool m_visible = false;
     bool m_windowHeld = false;
+    // The frame to show when the hold is released; -1 for none.
+    int m_heldFrame = -1;
     bool m_fastShowHide = false;
     int m_stageLeft = 0;
     int m_stageTop = 0;

@@ -104,6 +104,8 @@ private Q_SLOTS:
         QVERIFY(menu->Assistant.Visible());
         CharacterWindow* character = menu->Assistant.characterWindow();
         QVERIFY(!character->isVisible());
+        // Nothing of the window is made before that paint: the menu's comes first.
+        QVERIFY(!character->windowHandle());
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
         QTRY_VERIFY(character->isVisible());
         QCOMPARE(character->pos(), QPoint(874, 618));

@@ -331,6 +331,8 @@ private Q_SLOTS:
     void rightClickOnTheFrogOpensItsMenu()
     {
         CharacterWindow* frog = assistant().characterWindow();
+        // Its window is made and shown right after the menu's first paint.
+        QTRY_VERIFY(frog->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(frog));
         // A point on the frog's body, well inside its silhouette.
         const QPoint onFrog(frog->width() / 2, frog->height() * 2 / 3);
