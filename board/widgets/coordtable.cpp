@@ -1,7 +1,6 @@
 #include "coordtable.h"
 
 #include "fontfaces.h"
-
 #include "overlay.h"
 #include "tablesearch.h"
 #include "tcolor.h"

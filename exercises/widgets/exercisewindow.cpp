@@ -1,11 +1,11 @@
 #include "exercisewindow.h"
-#include "drawboard.h"
-#include "fontfaces.h"
 
 #include "canvas.h"
 #include "centring.h"
 #include "coordtable.h"
+#include "drawboard.h"
 #include "focusmark.h"
+#include "fontfaces.h"
 #include "imagecontrol.h"
 #include "menuhost.h"
 #include "neverminimised.h"
