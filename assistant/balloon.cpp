@@ -237,7 +237,11 @@ void Balloon::showEvent(QShowEvent* event)
         m_icon->setPixmap(informationIcon(devicePixelRatioF()));
     QDialog::showEvent(event);
     if (m_closeTimer) {
-        m_keyboardOwner = QApplication::activeWindow();
+        // The window the child types in; the character's window takes no
+        // keyboard, so it is never handed it back (a platform that activates
+        // every window shown may have made it the active one).
+        QWidget* active = QApplication::activeWindow();
+        m_keyboardOwner = active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) ? active : nullptr;
         m_closeTimer->start();
         return;
     }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -113,6 +114,28 @@ private Q_SLOTS:
         assistant.setVisible(true);
         QVERIFY(!assistant.Visible());
         QVERIFY(!assistant.characterWindow()->isVisible());
+    }
+
+    // A platform that activates every window shown can make the character's
+    // window the active one. A hint shown then leaves the keyboard alone: the
+    // character's window takes none.
+    void hintNeverHandsTheKeyboardToTheCharacter()
+    {
+        auto assistant = loaded();
+        assistant->setVisible(true);
+        CharacterWindow* window = assistant->characterWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("requestActivate")));
+        assistant->setHint(QStringLiteral("Hint"));
+        assistant->showHint();
+        Balloon* balloon = assistant->hintBalloon();
+        QVERIFY(balloon);
+        QVERIFY(QTest::qWaitForWindowExposed(balloon));
+        QTRY_COMPARE(QApplication::activeWindow(), balloon);
+        QCoreApplication::processEvents();
+        assistant->closeHint();
     }
 
     void failedLoadDropsTheCharacterShown()
