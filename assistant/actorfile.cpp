@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace actorfile
 {
@@ -161,8 +161,7 @@ bool pngOfSize(const QByteArray& png, int width, int height)
 
 quint32 checksum(const QByteArray& bytes)
 {
-    return static_cast<quint32>(crc32(
-        crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
+    return libdeflate_crc32(0, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 // One set of pictures, `count` of them, each `width` x `height`: version 2 gives
