@@ -26,8 +26,9 @@ struct Files {
     QString workingFolder;
     QString programFolder;
     bitmapfile::Result background;
-    // Read without the pictures at twice the size: which screens are dense is
-    // not known yet (the menu's frog takes them then where one is).
+    // Read first without the pictures at twice the size, as which screens are
+    // dense is not known before the application object exists; where one is,
+    // the thread then reads those pictures too.
     Assistant::LibraryRead actorLibrary;
 };
 
@@ -40,6 +41,8 @@ QString programFolder();
 // once applicationMade() tells that the application object exists. Whatever
 // was read ahead before and not taken is dropped.
 void start(const QString& programFolder = startupfiles::programFolder());
+// Called on the main thread once the application object exists: the thread
+// decodes the pictures, and reads those at twice the size where a screen is dense.
 void applicationMade();
 // The files read ahead, once they are read, when they came from these folders;
 // nothing when none were read ahead, they were taken already, or the folders

@@ -18,10 +18,17 @@ namespace
 // The size the balloon assumes for a character that is not loaded.
 constexpr int DefaultSide = 128;
 
-bool anyDenseScreen()
+// The pictures at twice the size, from the whole file read again, go to an
+// actor read without them; false when the file no longer holds the same character.
+bool takeLargerPictures(Actor& actor, const QString& path)
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(), [](QScreen* s) { return s->devicePixelRatio() > 1.0; });
+    Actor whole;
+    if (actorfile::read(path, &whole, actorfile::Pictures::All) != actorfile::Status::Ok || whole.width != actor.width
+        || whole.height != actor.height || whole.frames.size() != actor.frames.size())
+        return false;
+    actor.frames2x = std::move(whole.frames2x);
+    actor.storage += whole.storage;
+    return !actor.frames2x.isEmpty();
 }
 
 // The shortest time a frame stays on screen, whatever the library's steps say:
@@ -80,6 +87,21 @@ Assistant::LibraryRead Assistant::readLibrary(
         read.firstFramesUnchecked = firstFrames == actorfile::FirstFrames::Later;
     }
     return read;
+}
+
+bool Assistant::anyDenseScreen()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](QScreen* s) { return s->devicePixelRatio() > 1.0; });
+}
+
+void Assistant::readLargerPictures(LibraryRead& read)
+{
+    if (read.status != actorfile::Status::Ok || !read.actor || read.pictures != actorfile::Pictures::Base)
+        return;
+    read.pictures = actorfile::Pictures::All;
+    if (read.actor->libraryHas2x && read.actor->frames2x.isEmpty())
+        takeLargerPictures(*read.actor, read.path);
 }
 
 void Assistant::finishReading(LibraryRead& read)
@@ -458,14 +480,7 @@ bool Assistant::hasLargerPictures()
     // Read at start-up without them (no screen was dense then): the whole file
     // is read once now, and its larger pictures taken if it is still the same character.
     m_triedLargerPictures = true;
-    Actor whole;
-    if (actorfile::read(m_libraryPath, &whole, actorfile::Pictures::All) != actorfile::Status::Ok
-        || whole.width != m_actor->width || whole.height != m_actor->height
-        || whole.frames.size() != m_actor->frames.size())
-        return false;
-    m_actor->frames2x = std::move(whole.frames2x);
-    m_actor->storage += whole.storage;
-    return !m_actor->frames2x.isEmpty();
+    return takeLargerPictures(*m_actor, m_libraryPath);
 }
 
 void Assistant::ratioChanged()

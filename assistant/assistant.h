@@ -52,6 +52,13 @@ public:
     // Checks the first frames of a library read with FirstFrames::Later, which
     // needs the application object; its status is the one a whole read gives.
     static void finishReading(LibraryRead& read);
+    // Gives a library read without its pictures at twice the size those
+    // pictures, where the file has them (it is read again, on any thread).
+    static void readLargerPictures(LibraryRead& read);
+    // Whether a screen shows more than one device pixel to a point: the
+    // character then uses the library's pictures at twice the size. Needs the
+    // application object.
+    static bool anyDenseScreen();
 
     // Loads the character from an actor library file. On failure the text for
     // the user is put into `error` (the full path, a line break, the reason),

@@ -96,6 +96,8 @@ private Q_SLOTS:
         QTest::newRow("library cut short") << content(bmp) << content(library.left(library.size() - 1));
         QTest::newRow("library whose first picture does not decode")
             << content(bmp) << content(actorfile::serialize(undecodable));
+        QTest::newRow("library without pictures at twice the size")
+            << content(bmp) << content(actorfile::serialize(testlibrary::sampleVersion1()));
         QTest::newRow("neither") << absent() << absent();
     }
 
@@ -117,14 +119,20 @@ private Q_SLOTS:
         QCOMPARE(ahead->background.error, now.error);
         QCOMPARE(ahead->background.image, now.image);
 
+        // Where a screen is dense (the test also runs on one), the pictures at
+        // twice the size are read ahead too.
+        const actorfile::Pictures pictures
+            = Assistant::anyDenseScreen() ? actorfile::Pictures::All : actorfile::Pictures::Base;
         Assistant::LibraryRead read = std::move(ahead->actorLibrary);
-        const Assistant::LibraryRead nowRead = Assistant::readLibrary(libraryPath, actorfile::Pictures::Base);
+        const Assistant::LibraryRead nowRead = Assistant::readLibrary(libraryPath, pictures);
         QCOMPARE(read.path, libraryPath);
         QCOMPARE(read.status, nowRead.status);
         QCOMPARE(read.actor != nullptr, nowRead.actor != nullptr);
         QVERIFY(!read.firstFramesUnchecked);
         if (read.actor) {
+            QCOMPARE(read.pictures, pictures);
             QCOMPARE(read.actor->frames, nowRead.actor->frames);
+            QCOMPARE(read.actor->frames2x, nowRead.actor->frames2x);
             QCOMPARE(read.actor->libraryHas2x, nowRead.actor->libraryHas2x);
             QCOMPARE(actorfile::serialize(*read.actor), actorfile::serialize(*nowRead.actor));
         }
@@ -165,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartupFiles)
+QTEST_MAIN(TestStartupFiles)
 #include "tst_startupfiles.moc"
