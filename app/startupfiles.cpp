@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <atomic>
-
 #include <future>
 #include <mutex>
 

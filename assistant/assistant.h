@@ -52,8 +52,8 @@ public:
     // Checks the first frames of a library read with FirstFrames::Later, which
     // needs the application object; its status is the one a whole read gives.
     static void finishReading(LibraryRead& read);
-    // Gives a library read without its pictures at twice the size those
-    // pictures, where the file has them (it is read again, on any thread).
+    // Adds the pictures at twice the size to a library read without them,
+    // where the file has them: the file is read again (on any thread).
     static void readLargerPictures(LibraryRead& read);
     // Whether a screen shows more than one device pixel to a point: the
     // character then uses the library's pictures at twice the size. Needs the
