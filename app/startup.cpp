@@ -17,9 +17,7 @@
 #include <QLibraryInfo>
 #include <QList>
 #include <QPixmap>
-#include <QPointer>
 #include <QThread>
-#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -37,42 +35,6 @@ namespace
 
 // How long the end of a run waits for the speech thread.
 constexpr int SpeechStopMs = 300;
-
-// Starts the speech engine once the menu has been painted for the first time:
-// making it takes seconds and must not delay the start.
-class SpeechStarter final : public QObject
-{
-public:
-    SpeechStarter(TtsSpeaker& speaker, TfMain& menu)
-        : QObject(&menu)
-        , m_speaker(speaker)
-        , m_menu(&menu)
-    {
-        menu.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_started) {
-            m_started = true;
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                QObject::connect(&m_speaker, &TtsSpeaker::ready, this, [this] {
-                    if (m_menu)
-                        m_menu->Assistant.setSpeaker(&m_speaker);
-                });
-                m_speaker.start();
-            });
-        }
-        return false;
-    }
-
-private:
-    TtsSpeaker& m_speaker;
-    QPointer<TfMain> m_menu;
-    bool m_started = false;
-};
 
 // The icon's pictures, decoded from their files. Decoding them is a large
 // part of the work of the start-up (the 256-pixel one alone is most of it), so
@@ -235,8 +197,14 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::activationRequested, fMain, &TfMain::bringToFront);
     auto speaker = std::make_unique<TtsSpeaker>();
-    if (!hooks.silent)
-        new SpeechStarter(*speaker, *fMain);
+    // The speech engine is made once the menu has been painted: making it
+    // takes seconds. The character speaks from the moment it is ready.
+    if (!hooks.silent) {
+        new AfterFirstPaint(*fMain, [menu = fMain, speech = speaker.get()] {
+            QObject::connect(speech, &TtsSpeaker::ready, menu, [menu, speech] { menu->Assistant.setSpeaker(speech); });
+            speech->start();
+        });
+    }
     if (hooks.speakerMade)
         hooks.speakerMade(speaker.get());
     // What the first paint need not wait for comes after it. On X11 the icon
