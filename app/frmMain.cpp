@@ -266,6 +266,19 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
                 button->click();
             return true;
         }
+        // The arrow keys go from button to button in their order and stop at the first
+        // and the last: a wrap from «Поставь координаты» up onto «Выход» would put one
+        // Enter away from ending the game. Tab keeps its cycle.
+        const bool back = key->key() == Qt::Key_Up || key->key() == Qt::Key_Left;
+        const bool onward = key->key() == Qt::Key_Down || key->key() == Qt::Key_Right;
+        if (button && (back || onward) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QList<QPushButton*> order = { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit };
+            const int i = int(order.indexOf(button));
+            const int to = i + (onward ? 1 : -1);
+            if (i >= 0 && to >= 0 && to < int(order.size()))
+                order[to]->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)

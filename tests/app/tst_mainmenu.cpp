@@ -406,6 +406,46 @@ private Q_SLOTS:
         QCOMPARE(other.count(), 0);
     }
 
+    // The arrow keys walk the four buttons in their order and stop at the first and
+    // the last: Up from «Поставь координаты» never lands on «Выход», nor Down from
+    // «Выход» on the first. Tab and Shift+Tab still go round.
+    void arrowKeysStopAtTheEnds_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Up on the first stays") << 0 << int(Qt::Key_Up) << 0;
+        QTest::newRow("Left on the first stays") << 0 << int(Qt::Key_Left) << 0;
+        QTest::newRow("Down on the last stays") << 3 << int(Qt::Key_Down) << 3;
+        QTest::newRow("Right on the last stays") << 3 << int(Qt::Key_Right) << 3;
+        QTest::newRow("Down from the first") << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("Right from the second") << 1 << int(Qt::Key_Right) << 2;
+        QTest::newRow("Up from the last") << 3 << int(Qt::Key_Up) << 2;
+        QTest::newRow("Left from the third") << 2 << int(Qt::Key_Left) << 1;
+        QTest::newRow("Tab from the last goes round") << 3 << int(Qt::Key_Tab) << 0;
+        QTest::newRow("Shift+Tab from the first goes round") << 0 << int(Qt::Key_Backtab) << 3;
+    }
+
+    void arrowKeysStopAtTheEnds()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        const QByteArray bg = bmpOf(menuBackground());
+        auto menu = startWith(&bg);
+        menu->show();
+        QApplication::setActiveWindow(menu.get());
+        QVERIFY(QTest::qWaitForWindowActive(menu.get()));
+        const QList<QPushButton*> buttons = { menu->btnOne(), menu->btnTwo(), menu->btnConfig(), menu->btnExit() };
+        buttons[from]->setFocus(Qt::TabFocusReason);
+        QVERIFY(buttons[from]->hasFocus());
+        QSignalSpy exits(menu->btnExit(), &QPushButton::clicked);
+        QTest::keyClick(buttons[from], Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY2(buttons[to]->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+        QCOMPARE(exits.count(), 0);
+        QVERIFY(menu->isVisible());
+    }
+
     // The focused button carries a thick orange frame; the others do not.
     void focusMarkIsClearlyVisible()
     {
