@@ -2,6 +2,7 @@
 #include "ui_frmConfig.h"
 
 #include "centring.h"
+#include "focusmark.h"
 #include "fontfaces.h"
 #include "neverminimised.h"
 #include "tcolor.h"
@@ -9,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
@@ -93,6 +95,16 @@ TfConfig::TfConfig(int* level, QWidget* centreOn)
         if (on)
             rdHardClick();
     });
+    // A click (or Space, or Enter) on the level already chosen lets the child out
+    // with that level: a choice that changes the level has closed the dialog already.
+    for (QRadioButton* button : buttons()) {
+        connect(button, &QRadioButton::clicked, this, [this] {
+            if (isVisible())
+                close();
+        });
+        // The frame around the chosen level follows it.
+        connect(button, &QRadioButton::toggled, this, qOverload<>(&QWidget::update));
+    }
 }
 
 TfConfig::~TfConfig()
@@ -229,6 +241,12 @@ bool TfConfig::eventFilter(QObject* watched, QEvent* event)
         checkedButton()->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         checkedButton()->update();
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses the focused level as Space does, as on the menu.
+        if (!key->isAutoRepeat())
+            from->click();
+        return true;
     case Qt::Key_Up:
     case Qt::Key_Left:
     case Qt::Key_Down:
@@ -256,12 +274,11 @@ bool TfConfig::arrowKey(QRadioButton* from, int key)
     return true;
 }
 
-// The dialog has no Cancel button, so Esc does nothing.
-void TfConfig::keyPressEvent(QKeyEvent* event)
+// The chosen level wears the menu's focus frame, around its row: the row is as
+// high as its caption, so the frame goes on the dialog beneath it.
+void TfConfig::paintEvent(QPaintEvent* event)
 {
-    if (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    focusmark::paintAround(painter, checkedButton()->geometry());
 }

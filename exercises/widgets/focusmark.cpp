@@ -25,14 +25,8 @@ public:
         QStyleOptionButton unfocused(*button);
         unfocused.state &= ~State_HasFocus;
         proxy()->drawControl(CE_PushButtonBevel, &unfocused, painter, widget);
-        const int edge = focusmark::Inset + focusmark::Width / 2;
-        const QRect mark = option->rect.adjusted(edge, edge, -edge - 1, -edge - 1);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(QPen(QColor(focusmark::Colour), focusmark::Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(mark);
-        painter->restore();
+        const int inset = focusmark::Inset;
+        focusmark::paint(*painter, option->rect.adjusted(inset, inset, -inset, -inset));
         QStyleOptionButton label(unfocused);
         label.rect = subElementRect(SE_PushButtonContents, &unfocused, widget);
         proxy()->drawControl(CE_PushButtonLabel, &label, painter, widget);
@@ -43,6 +37,24 @@ public:
 
 namespace focusmark
 {
+
+void paint(QPainter& painter, const QRect& outer)
+{
+    const int edge = Width / 2;
+    const QRect mark = outer.adjusted(edge, edge, -edge - 1, -edge - 1);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(Colour), Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(mark);
+    painter.restore();
+}
+
+void paintAround(QPainter& painter, const QRect& around)
+{
+    const int gap = Inset + Width;
+    paint(painter, around.adjusted(-gap, -gap, gap, gap));
+}
 
 void wear(QWidget* window, std::initializer_list<QPushButton*> buttons)
 {

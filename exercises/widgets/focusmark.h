@@ -4,7 +4,9 @@
 
 #include <initializer_list>
 
+class QPainter;
 class QPushButton;
+class QRect;
 class QWidget;
 
 // The keyboard's place on a game window, drawn so that a child sees it from
@@ -17,6 +19,14 @@ constexpr QRgb Colour = qRgb(255, 128, 0);
 constexpr int Width = 3;
 // Pixels between the button's edge and the frame.
 constexpr int Inset = 2;
+
+// Paints the mark with its outer edge on `outer`.
+void paint(QPainter& painter, const QRect& outer);
+
+// Paints the mark around `around`, the inset's distance outside it: for a control
+// too low for the mark inside (a radio button's row is as high as its caption), on
+// the window beneath it.
+void paintAround(QPainter& painter, const QRect& around);
 
 // Gives the buttons of `window` the mark; the style that draws it lives as
 // long as the window.

@@ -1,6 +1,7 @@
 #include "boardstate.h"
 #include "coordtable.h"
 #include "errorbox.h"
+#include "focusmarks.h"
 #include "fontfaces.h"
 #include "fonts.h"
 #include "frmConfig.h"
@@ -382,16 +383,19 @@ private Q_SLOTS:
         const int backward[] = { 0, 3, 1, 2 };
         for (int start = 1; start <= 3; ++start) {
             const QString from = names[start] + u" checked: "_qs;
+            // A click on the level already chosen lets the child out too, with the level as it was.
             for (int target = 1; target <= 3; ++target) {
                 const QString what = u"click "_qs + names[target];
-                QTest::newRow(qPrintable(from + what)) << start << what << target << (target != start);
+                QTest::newRow(qPrintable(from + what)) << start << what << target << true;
             }
             for (const QString& key : { u"Down"_qs, u"Right"_qs })
                 QTest::newRow(qPrintable(from + key)) << start << key << forward[start] << true;
             for (const QString& key : { u"Up"_qs, u"Left"_qs })
                 QTest::newRow(qPrintable(from + key)) << start << key << backward[start] << true;
-            for (const QString& key : { u"Tab"_qs, u"Shift+Tab"_qs, u"Esc"_qs })
+            for (const QString& key : { u"Tab"_qs, u"Shift+Tab"_qs })
                 QTest::newRow(qPrintable(from + key + u" changes nothing"_qs)) << start << key << start << false;
+            for (const QString& key : { u"Esc"_qs, u"Space"_qs, u"Enter"_qs, u"Enter on the keypad"_qs })
+                QTest::newRow(qPrintable(from + key + u" closes, level kept"_qs)) << start << key << start << true;
         }
     }
 
@@ -421,6 +425,9 @@ private Q_SLOTS:
                 { u"Tab"_qs, { Qt::Key_Tab, {} } },
                 { u"Shift+Tab"_qs, { Qt::Key_Backtab, Qt::ShiftModifier } },
                 { u"Esc"_qs, { Qt::Key_Escape, {} } },
+                { u"Space"_qs, { Qt::Key_Space, {} } },
+                { u"Enter"_qs, { Qt::Key_Return, {} } },
+                { u"Enter on the keypad"_qs, { Qt::Key_Enter, Qt::KeypadModifier } },
             };
             if (action.startsWith(u"click "_qs)) {
                 const int target = QStringList { u"easy"_qs, u"normal"_qs, u"hard"_qs }.indexOf(action.mid(6)) + 1;
@@ -448,6 +455,33 @@ private Q_SLOTS:
         });
         QCOMPARE(focusNext, buttonOf(dialog, level));
         QCOMPARE(Level, level);
+    }
+
+    // The level chosen wears the menu's thick focus frame, around its row and clear
+    // of its caption; the other two wear none.
+    void checkedLevelWearsTheFocusFrame_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("easy") << 1;
+        QTest::newRow("normal") << 2;
+        QTest::newRow("hard") << 3;
+    }
+
+    void checkedLevelWearsTheFocusFrame()
+    {
+        QFETCH(int, level);
+        int Level = 1;
+        TfConfig dialog(&Level);
+        reach(dialog, level);
+        QImage shot;
+        runModal(dialog, [&] {
+            QVERIFY(activate(&dialog));
+            shot = dialog.grab().toImage();
+        });
+        for (int row = 1; row <= 3; ++row) {
+            QRadioButton* button = buttonOf(dialog, row);
+            QVERIFY2(framedAround(shot, button->geometry()) == (row == level), qPrintable(button->text()));
+        }
     }
 
     // The whole 113 x 17 row of a level chooses it, not only its circle and caption.
