@@ -19,9 +19,7 @@ EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet)
                 sheet.setCellColor(0, row, colors::clRed);
                 sheet.setCellColor(1, row, colors::clRed);
                 const std::optional<qint32> x = parseWholeNumber(sheet.cellText(0, row));
-                std::optional<qint32> y;
-                if (x && *x == c)
-                    y = parseWholeNumber(sheet.cellText(1, row));
+                const std::optional<qint32> y = x ? parseWholeNumber(sheet.cellText(1, row)) : std::nullopt;
                 if (!x || (*x == c && !y)) {
                     result.kind = EntryCheckResult::Kind::NotANumber;
                     result.failedRow = row;
@@ -32,12 +30,20 @@ EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet)
                     }
                     return result;
                 }
-                if (*x == c && *y == s.BoardRows - 1 - r) {
+                const Coords picture { c, s.BoardRows - 1 - r };
+                const bool xRight = *x == picture.X;
+                const bool yRight = y && *y == picture.Y;
+                if (xRight)
                     sheet.setCellColor(0, row, colors::clGreen);
+                if (yRight)
                     sheet.setCellColor(1, row, colors::clGreen);
+                if (xRight && yRight) {
                     ++right;
                 } else {
                     result.wrongRows.append(row);
+                    const Answer answer = Answer::typed(x, y);
+                    result.mistakes.append(
+                        WrongRow { row, picture, answer, classifyAnswer(picture, answer, s.PictureCount) });
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "boardstate.h"
 #include "geometry.h"
+#include "mistakekind.h"
 #include "tcolor.h"
 
 #include <QString>
@@ -31,14 +32,18 @@ struct EntryCheckResult {
     int failedRow = -1;
     // Rows found wrong, in order; the row that stopped the check is one of them.
     QVector<int> wrongRows;
+    // The rows found wrong with the kind of their answer, in order (not the row that
+    // stopped the check).
+    QVector<WrongRow> mistakes;
 };
 
 // Checks every row against the board, in picture order. Both cells of the row are
-// coloured red first; when X matches the picture's column, Y is read, and when it
-// matches too, both cells turn green. Y is not read when X is wrong. A text that is
-// no whole number stops the check at once: the rows before keep their verdicts, that
-// row stays red and the rows after it turn white, so no verdict of an earlier check
-// is left standing beside this one.
+// coloured red first; then each cell whose number is right turns green on its own, so
+// that a child sees which half of a wrong row to mend; the row is right when both are.
+// A text that is no whole number in X, or in Y once X is right, stops the check at
+// once: the rows before keep their verdicts, that row stays red and the rows after it
+// turn white, so no verdict of an earlier check is left standing beside this one. A Y
+// that is no whole number beside a wrong X is a wrong Y, not filled in.
 EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet);
 
 // The cells of the pictures whose rows the check found wrong (column, row from the top).

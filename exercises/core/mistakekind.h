@@ -40,3 +40,11 @@ enum class MistakeKind {
 // Y); Y from the top (X right, Y = n + 1 - the picture's Y, and that is not its Y); one
 // off; half right; not answered; other.
 MistakeKind classifyAnswer(Coords picture, const Answer& answer, int n);
+
+// A row a check found wrong: its picture's cell, what the child answered and its kind.
+struct WrongRow {
+    int row = 0;
+    Coords picture;
+    Answer answer;
+    MistakeKind kind = MistakeKind::Other;
+};

@@ -240,8 +240,9 @@ public:
         std::fprintf(stderr, "monkey: seed %u, %d actions in %lld ms, the game started %d times\n", m_seed, m_done, ms,
             m_starts);
         std::fprintf(stderr, "monkey: %lld pictures on the boards checked against Board\n", m_picturesChecked);
-        std::fprintf(stderr, "monkey: %lld table rows judged after «Проверка», %lld of them right\n", m_rowsJudged,
-            m_rowsJudgedRight);
+        std::fprintf(stderr,
+            "monkey: %lld table rows judged after «Проверка», %lld of them right, %lld with one half right\n",
+            m_rowsJudged, m_rowsJudgedRight, m_halvesJudged);
         for (const auto& [name, count] : m_counts)
             std::fprintf(stderr, "monkey:   %-28s %d\n", qPrintable(name), count);
     }
@@ -446,10 +447,11 @@ private:
 
     // The oracle of «Проверка». It knows the task from Board and the table and works out
     // each row's verdict by the rules, apart from the game's own check:
-    // - entry (Board by column and row from the top): picture k stands at (c, r); its
-    //   row is right when X = c and Y = BoardRows - 1 - r. Text that is no whole
-    //   number in X, or in Y once X is right, makes the row red, every later row
-    //   white, and the check stops there;
+    // - entry (Board by column and row from the top): picture k stands at (c, r); each
+    //   cell of its row is judged on its own: X green when X = c, Y green when
+    //   Y = BoardRows - 1 - r, red otherwise (a Y that is no whole number beside a
+    //   wrong X is red). Text that is no whole number in X, or in Y once X is right,
+    //   makes the row red, every later row white, and the check stops there;
     // - placement (Board by X and Y): the row of picture k is right when its X and Y
     //   lie on the table and Board[X][Y] = k; at text that is no whole number the
     //   check stops, and that row and the later ones keep the colours they had.
@@ -524,9 +526,10 @@ private:
         bool stopped = false;
         for (int k = 1; k <= s.PictureCount; ++k) {
             const int row = k - 1;
-            quint32 want = colors::clRed;
+            quint32 wantX = colors::clRed;
+            quint32 wantY = colors::clRed;
             if (stopped) {
-                want = colors::clWhite;
+                wantX = wantY = colors::clWhite;
             } else {
                 int c = -1, r = -1;
                 for (int a = 0; a <= qMin(s.BoardCols, side - 1); ++a)
@@ -540,11 +543,14 @@ private:
                     continue;
                 } else if (!x || (*x == c && !y)) {
                     stopped = true;
-                } else if (*x == c && *y == s.BoardRows - 1 - r) {
-                    want = colors::clGreen;
+                } else {
+                    if (*x == c)
+                        wantX = colors::clGreen;
+                    if (y && *y == s.BoardRows - 1 - r)
+                        wantY = colors::clGreen;
                 }
             }
-            judgeRow(u"Поставь координаты"_qs, table, row, want);
+            judgeRow(u"Поставь координаты"_qs, table, row, wantX, wantY);
         }
     }
 
@@ -558,24 +564,29 @@ private:
             if (!x || !y)
                 return;
             const bool right = *x >= 0 && *x < side && *y >= 0 && *y < side && s.Board[*x][*y] == k;
-            judgeRow(u"Расставь картинки"_qs, table, row, right ? colors::clGreen : colors::clRed);
+            const quint32 want = right ? colors::clGreen : colors::clRed;
+            judgeRow(u"Расставь картинки"_qs, table, row, want, want);
         }
     }
 
-    void judgeRow(const QString& window, CoordTable* table, int row, quint32 want)
+    void judgeRow(const QString& window, CoordTable* table, int row, quint32 wantX, quint32 wantY)
     {
         ++m_rowsJudged;
         for (int column = 0; column < 2; ++column) {
+            const quint32 want = column == 0 ? wantX : wantY;
             const quint32 got = table->CellColor(column, row);
             if (got != want)
-                return fail(u"%1: after «Проверка» row %2 (\"%3\", \"%4\") is %5, the rules say %6"_qs.arg(window)
+                return fail(u"%1: after «Проверка» cell %2 of row %3 (\"%4\", \"%5\") is %6, the rules say %7"_qs
+                                .arg(window, column == 0 ? u"X"_qs : u"Y"_qs)
                                 .arg(row + 1)
                                 .arg(table->CellText(0, row), table->CellText(1, row))
                                 .arg(got, 6, 16, QLatin1Char('0'))
                                 .arg(want, 6, 16, QLatin1Char('0')));
         }
-        if (want == colors::clGreen)
+        if (wantX == colors::clGreen && wantY == colors::clGreen)
             ++m_rowsJudgedRight;
+        else if (wantX != wantY)
+            ++m_halvesJudged;
     }
 
     void tick()
@@ -1049,6 +1060,7 @@ private:
     qint64 m_picturesChecked = 0;
     qint64 m_rowsJudged = 0;
     qint64 m_rowsJudgedRight = 0;
+    qint64 m_halvesJudged = 0;
     std::mt19937 m_engine;
     SeededTasks m_tasks;
     SeededTasks m_placementTasks;

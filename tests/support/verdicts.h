@@ -9,14 +9,19 @@
 constexpr TColor kUntouched = 0x123456;
 
 // One letter per row of a two-column table, from colourAt(column, row): G both cells
-// green, R both red, W both white, U both untouched, ? the cells differ or have another
-// colour.
+// green, R both red, W both white, U both untouched, X only X green (Y red), Y only Y
+// green (X red), ? anything else.
 template <class ColourAt> QString rowVerdicts(int rows, ColourAt colourAt)
 {
     QString out;
     for (int row = 0; row < rows; ++row) {
         const TColor a = colourAt(0, row);
-        if (a != TColor(colourAt(1, row)))
+        const TColor b = colourAt(1, row);
+        if (a == colors::clGreen && b == colors::clRed)
+            out += u'X';
+        else if (a == colors::clRed && b == colors::clGreen)
+            out += u'Y';
+        else if (a != b)
             out += u'?';
         else if (a == colors::clGreen)
             out += u'G';

@@ -81,6 +81,39 @@ private Q_SLOTS:
     void texts();
 };
 
+// The kinds of the wrong rows, one letter each in row order: s swapped, t Y from the
+// top, o one off, h half right, n not answered, x other.
+static QString kindLetters(const QVector<WrongRow>& rows)
+{
+    QString out;
+    for (const WrongRow& w : rows) {
+        switch (w.kind) {
+        case MistakeKind::Right:
+            out += u'!';
+            break;
+        case MistakeKind::Swapped:
+            out += u's';
+            break;
+        case MistakeKind::FromTop:
+            out += u't';
+            break;
+        case MistakeKind::OneOff:
+            out += u'o';
+            break;
+        case MistakeKind::HalfRight:
+            out += u'h';
+            break;
+        case MistakeKind::NotAnswered:
+            out += u'n';
+            break;
+        case MistakeKind::Other:
+            out += u'x';
+            break;
+        }
+    }
+    return out;
+}
+
 void TestEntryCheck::verdicts_data()
 {
     QTest::addColumn<QStringList>("answers");
@@ -88,6 +121,7 @@ void TestEntryCheck::verdicts_data()
     QTest::addColumn<int>("errors");
     QTest::addColumn<int>("failedRow");
     QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("kinds");
 
     const QStringList right = rightAnswers();
     auto with = [&right](int index, const QString& text) {
@@ -95,22 +129,44 @@ void TestEntryCheck::verdicts_data()
         a[index] = text;
         return a;
     };
+    auto withRow = [&right](int row, const QString& x, const QString& y) {
+        QStringList a = right;
+        a[2 * row] = x;
+        a[2 * row + 1] = y;
+        return a;
+    };
 
-    QTest::newRow("all right") << right << Kind::AllRight << 0 << -1 << u"GGGGG"_qs;
-    QTest::newRow("all zero, as after opening") << QStringList(10, u"0"_qs) << Kind::Errors << 5 << -1 << u"RRRRR"_qs;
-    QTest::newRow("Y wrong in one row") << with(5, u"4"_qs) << Kind::Errors << 1 << -1 << u"GGRGG"_qs;
-    QTest::newRow("X wrong in one row") << with(2, u"3"_qs) << Kind::Errors << 1 << -1 << u"GRGGG"_qs;
-    QTest::newRow("X and Y swapped") << with(2, u"5"_qs) << Kind::Errors << 1 << -1 << u"GRGGG"_qs;
-    QTest::newRow("negative X is simply wrong") << with(0, u"-1"_qs) << Kind::Errors << 1 << -1 << u"RGGGG"_qs;
-    QStringList letters = with(2, u"9"_qs);
-    letters[3] = u"abc"_qs;
-    QTest::newRow("X wrong, Y letters: not read") << letters << Kind::Errors << 1 << -1 << u"GRGGG"_qs;
-    QTest::newRow("X right, Y empty: stops") << with(5, QString()) << Kind::NotANumber << 0 << 2 << u"GGRWW"_qs;
-    QTest::newRow("X empty in first row: stops") << with(0, QString()) << Kind::NotANumber << 0 << 0 << u"RWWWW"_qs;
-    QTest::newRow("X with trailing space: stops") << with(8, u"4 "_qs) << Kind::NotANumber << 0 << 4 << u"GGGGR"_qs;
+    QTest::newRow("all right") << right << Kind::AllRight << 0 << -1 << u"GGGGG"_qs << QString();
+    QTest::newRow("all zero, as after opening")
+        << QStringList(10, u"0"_qs) << Kind::Errors << 5 << -1 << u"RRRRR"_qs << u"nnnnn"_qs;
+    QTest::newRow("Y one off: X keeps its green")
+        << with(5, u"4"_qs) << Kind::Errors << 1 << -1 << u"GGXGG"_qs << u"o"_qs;
+    QTest::newRow("X one off: Y keeps its green")
+        << with(2, u"3"_qs) << Kind::Errors << 1 << -1 << u"GYGGG"_qs << u"o"_qs;
+    QTest::newRow("Y from the top: X keeps its green")
+        << with(7, u"4"_qs) << Kind::Errors << 1 << -1 << u"GGGXG"_qs << u"t"_qs;
+    QTest::newRow("X and Y swapped: both red")
+        << withRow(1, u"5"_qs, u"2"_qs) << Kind::Errors << 1 << -1 << u"GRGGG"_qs << u"s"_qs;
+    QTest::newRow("negative X is simply wrong")
+        << with(0, u"-1"_qs) << Kind::Errors << 1 << -1 << u"YGGGG"_qs << u"h"_qs;
+    QTest::newRow("Y left at 0 beside a right X")
+        << with(9, u"0"_qs) << Kind::Errors << 1 << -1 << u"GGGGX"_qs << u"h"_qs;
+    QTest::newRow("both wrong, far off") << withRow(4, u"1"_qs, u"1"_qs) << Kind::Errors << 1 << -1 << u"GGGGR"_qs
+                                         << u"x"_qs;
+    QTest::newRow("two rows wrong, each its kind")
+        << QStringList { u"1"_qs, u"5"_qs, u"5"_qs, u"2"_qs, u"5"_qs, u"3"_qs, u"3"_qs, u"2"_qs, u"4"_qs, u"4"_qs }
+        << Kind::Errors << 2 << -1 << u"XRGGG"_qs << u"ts"_qs;
+    QTest::newRow("X wrong, Y letters: a wrong Y, no stop")
+        << withRow(1, u"9"_qs, u"abc"_qs) << Kind::Errors << 1 << -1 << u"GRGGG"_qs << u"n"_qs;
+    QTest::newRow("X right, Y empty: stops")
+        << with(5, QString()) << Kind::NotANumber << 0 << 2 << u"GGRWW"_qs << QString();
+    QTest::newRow("X empty in first row: stops")
+        << with(0, QString()) << Kind::NotANumber << 0 << 0 << u"RWWWW"_qs << QString();
+    QTest::newRow("X with trailing space: stops")
+        << with(8, u"4 "_qs) << Kind::NotANumber << 0 << 4 << u"GGGGR"_qs << QString();
     QTest::newRow("other spellings of right numbers") << QStringList { u" 1"_qs, u"+1"_qs, u"02"_qs, u"$5"_qs, u"x5"_qs,
         u"0x3"_qs, u"0X3"_qs, u"X2"_qs, u"   4"_qs, u"$00000004"_qs }
-                                                      << Kind::AllRight << 0 << -1 << u"GGGGG"_qs;
+                                                      << Kind::AllRight << 0 << -1 << u"GGGGG"_qs << QString();
 }
 
 void TestEntryCheck::verdicts()
@@ -120,6 +176,7 @@ void TestEntryCheck::verdicts()
     QFETCH(int, errors);
     QFETCH(int, failedRow);
     QFETCH(QString, rows);
+    QFETCH(QString, kinds);
 
     auto s = sampleBoard();
     FakeSheet sheet(answers);
@@ -129,23 +186,28 @@ void TestEntryCheck::verdicts()
     if (kind != Kind::NotANumber)
         QCOMPARE(result.errors, errors);
     QCOMPARE(sheet.rowVerdicts(5), rows);
+    QCOMPARE(kindLetters(result.mistakes), kinds);
 
     // The wrong rows, and the cells of their pictures for the board's red frames.
     const Cell pictureAt[5] = { { 1, 4 }, { 2, 0 }, { 5, 2 }, { 3, 3 }, { 4, 1 } };
     QVector<int> wrong;
     QVector<Cell> cells;
     for (int row = 0; row < rows.size(); ++row) {
-        if (rows[row] == u'R') {
+        if (rows[row] != u'G' && rows[row] != u'W') {
             wrong << row;
             cells << pictureAt[row];
         }
     }
     QCOMPARE(result.wrongRows, wrong);
     QCOMPARE(entryMistakes(*s, result), cells);
+    for (const WrongRow& w : result.mistakes) {
+        const Cell at = pictureAt[w.row];
+        QCOMPARE(w.picture, (Coords { at.c, 5 - at.r }));
+    }
 }
 
-// Red first for both cells, then X read; Y read only when X is right; green only for
-// right rows. The board is left as it was.
+// Red first for both cells, then X and Y read; each right cell turns green on its own.
+// The board is left as it was.
 void TestEntryCheck::colouringOrderAndReads()
 {
     auto s = sampleBoard();
@@ -164,7 +226,9 @@ void TestEntryCheck::colouringOrderAndReads()
         u"green 1,0"_qs, //
         u"red 0,1"_qs,
         u"red 1,1"_qs,
-        u"read 0,1"_qs, //
+        u"read 0,1"_qs,
+        u"read 1,1"_qs,
+        u"green 1,1"_qs, //
         u"red 0,2"_qs,
         u"red 1,2"_qs,
         u"read 0,2"_qs,
@@ -174,7 +238,8 @@ void TestEntryCheck::colouringOrderAndReads()
         u"red 0,3"_qs,
         u"red 1,3"_qs,
         u"read 0,3"_qs,
-        u"read 1,3"_qs, //
+        u"read 1,3"_qs,
+        u"green 0,3"_qs, //
         u"red 0,4"_qs,
         u"red 1,4"_qs,
         u"read 0,4"_qs,

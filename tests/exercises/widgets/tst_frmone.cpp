@@ -94,7 +94,7 @@ private Q_SLOTS:
     void allRightTypedByAChild();
     void someRowsWrong();
     void checkRightAfterOpening();
-    void wrongXLeavesLettersInYUnread();
+    void wrongXWithLettersInYRaisesNoBox();
     void rightXWithEmptyYStopsWithTheBox();
     void lastTypedTextSeenWithoutEnter();
     void enterWalksTheTable_data();
@@ -309,11 +309,23 @@ void TestFrmOne::someRowsWrong()
     typeRow(QString::number(frmOne::BoardCols), rightY(1)); // X one past the board
     typeRow(rightX(2), rightY(2));
     typeRow(rightX(3), u"-"_qs + rightY(3)); // Y negated: a whole number, simply wrong
-    typeRow(rightY(4) == rightX(4) ? u"0"_qs : rightY(4), rightX(4)); // X and Y swapped
+    const bool diagonal = rightY(4) == rightX(4);
+    typeRow(diagonal ? u"0"_qs : rightY(4), rightX(4)); // X and Y swapped
     pressCheck();
-    QCOMPARE(rowVerdicts(grid), u"GRGRR"_qs);
+    // The right half of a row keeps its green and its tick; the row is one error all the same.
+    QCOMPARE(rowVerdicts(grid), diagonal ? u"GYGXY"_qs : u"GYGXR"_qs);
     QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 3. "_qs });
     QVERIFY(boxes.isEmpty());
+    // Seen on the table: the right X in green beside its red Y, and the other way round.
+    const QImage shown = grid->grab().toImage();
+    const auto background = [&](int column, int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        return shown.pixel(grid->viewport()->mapTo(grid, cell.topLeft() + QPoint(3, 3))) & 0xFFFFFF;
+    };
+    QCOMPARE(background(0, 3), toQColor(colors::clGreen).rgb() & 0xFFFFFF);
+    QCOMPARE(background(1, 3), toQColor(colors::clRed).rgb() & 0xFFFFFF);
+    QCOMPARE(background(0, 1), toQColor(colors::clRed).rgb() & 0xFFFFFF);
+    QCOMPARE(background(1, 1), toQColor(colors::clGreen).rgb() & 0xFFFFFF);
 }
 
 void TestFrmOne::checkRightAfterOpening()
@@ -325,8 +337,8 @@ void TestFrmOne::checkRightAfterOpening()
     QVERIFY(boxes.isEmpty());
 }
 
-// The Y text is not read when X is wrong, so letters there raise no box.
-void TestFrmOne::wrongXLeavesLettersInYUnread()
+// Letters in Y beside a wrong X are a wrong Y, not filled in: no box, both cells red.
+void TestFrmOne::wrongXWithLettersInYRaisesNoBox()
 {
     open(1);
     clickCell(0, 0);
@@ -605,7 +617,7 @@ void TestFrmOne::mistakesFramedUntilTheTableChanges()
     typeRow(rightX(2), rightY(2));
     const QImage drawn = window->Image()->canvas().image();
     pressCheck();
-    QCOMPARE(rowVerdicts(grid), u"GRGRR"_qs);
+    QCOMPARE(rowVerdicts(grid), u"GXGRR"_qs);
     QCOMPARE(window->mistakes(), (QVector<Cell> { cellOfPicture(2), cellOfPicture(4), cellOfPicture(5) }));
     QCOMPARE(window->Image()->canvas().image(), drawn);
     const QImage shown = window->Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -624,7 +636,7 @@ void TestFrmOne::mistakesFramedUntilTheTableChanges()
     grid->setCellText(0, 3, u"abc"_qs);
     pressCheck();
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(rowVerdicts(grid), u"GRGRW"_qs);
+    QCOMPARE(rowVerdicts(grid), u"GXGRW"_qs);
     QCOMPARE(window->mistakes(), (QVector<Cell> { cellOfPicture(2), cellOfPicture(4) }));
     QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
     QVERIFY(window->mistakes().isEmpty());
