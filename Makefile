@@ -1,5 +1,6 @@
 # The two commands a new user needs: `make run` and `make test`.
-# Both install the missing Debian packages first, then configure and build.
+# Both install the missing Debian packages first, then configure and build:
+# `make run` only the game and the files it reads, `make test` everything.
 # Every build folder is one of the presets in CMakePresets.json (`cmake --list-presets`).
 
 BUILD      ?= build
@@ -7,7 +8,7 @@ CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 SOURCES     = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all bootstrap configure build run test package format format-check hooks werror sanitize fuzz bench clean
+.PHONY: all bootstrap configure build game run test package format format-check hooks werror sanitize fuzz bench clean
 
 all: build
 
@@ -22,7 +23,12 @@ configure: bootstrap $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone: the program with its data files beside it (its target depends on
+# them), none of the tests or their fakes.
+game: configure
+	cmake --build $(BUILD) --target kletomir -j $(JOBS)
+
+run: game
 	cd $(BUILD)/game && ./kletomir
 
 test: build
