@@ -9,6 +9,7 @@ device rows of a logical row differ somewhere.
 
 import os
 import re
+import shutil
 import struct
 import subprocess
 
@@ -26,7 +27,7 @@ def frog_size(folder):
 
 
 def test():
-    if subprocess.run(["which", "import"], capture_output=True).returncode != 0:
+    if not shutil.which("import"):
         raise Skip("import (imagemagick) is not installed")
     folder = desktop.game_dir()
     width, height = frog_size(folder)

@@ -13,6 +13,7 @@ be seen (a wrong one stood about 10 ms) does.
 import mmap
 import os
 import re
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -93,7 +94,7 @@ def test():
     if reason:
         raise Skip(reason)
     for tool in ("convert",):
-        if not subprocess.run(["which", tool], capture_output=True).returncode == 0:
+        if not shutil.which(tool):
             raise Skip(f"{tool} (imagemagick) is not installed")
     folder = desktop.game_dir()
     width, height, png_frames, animations, idle = read_library(os.path.join(folder, "rana.aal"))
