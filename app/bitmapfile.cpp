@@ -1,5 +1,7 @@
 #include "bitmapfile.h"
 
+#include "texts.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -57,12 +59,12 @@ QString systemReason(int errorNumber)
 
 QString cannotOpenMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, withoutPeriod(reason));
+    return texts::cannotOpenFile(path, withoutPeriod(reason));
 }
 
 QString notRegularMessage(const QString& path)
 {
-    return cannotOpenMessage(path, QStringLiteral("It is not a regular file"));
+    return cannotOpenMessage(path, texts::notARegularFile());
 }
 
 // Reads up to count bytes, fewer only at the end of the file or on an error.
@@ -87,13 +89,13 @@ QByteArray readUpTo(QFile& file, qint64 count)
 QString checkHeaders(const QByteArray& bytes, qint64 size)
 {
     if (size < FileHeaderSize + 4)
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     const quint32 pixelOffset = le32(bytes, 10);
     const quint32 infoSize = le32(bytes, 14);
     if (infoSize != 12 && infoSize < 40)
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     if (FileHeaderSize + qint64(infoSize) > size)
-        return QStringLiteral("Bitmap header is truncated");
+        return texts::bitmapHeaderTruncated();
 
     qint64 width, height;
     int bitCount;
@@ -113,9 +115,9 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
     if (height < 0)
         height = -height;
     if (width <= 0 || height <= 0)
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     if (width > MaxSide || height > MaxSide || width * height > MaxPixels)
-        return QStringLiteral("Bitmap image is too large (%1 x %2 pixels)").arg(width).arg(height);
+        return texts::bitmapTooLarge(width, height);
     switch (bitCount) {
     case 1:
     case 4:
@@ -125,19 +127,19 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
     case 32:
         break;
     default:
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     }
     if (pixelOffset < FileHeaderSize + infoSize || pixelOffset > size)
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     // A palette of more colours than the pixels can name is no bitmap.
     if (bitCount <= 8 && coloursUsed > (1u << bitCount))
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
 
     const bool packed = compression == 0 || compression == 3 || compression == 6;
     if (packed) {
         const qint64 stride = ((width * bitCount + 31) / 32) * 4;
         if (qint64(pixelOffset) + stride * height > size)
-            return QStringLiteral("Bitmap image is truncated");
+            return texts::bitmapTruncated();
     }
     return QString();
 }
@@ -154,9 +156,9 @@ Result decode(const QByteArray& bytes)
     if (bytes.isEmpty())
         return Result {};
     if (bytes.size() < FileHeaderSize)
-        return failure(QStringLiteral("Stream read error"));
+        return failure(texts::streamReadError());
     if (bytes[0] != 'B' || bytes[1] != 'M')
-        return failure(QStringLiteral("Bitmap image is not valid"));
+        return failure(texts::bitmapNotValid());
     const QString problem = checkHeaders(bytes, bytes.size());
     if (!problem.isEmpty())
         return failure(problem);
@@ -173,7 +175,7 @@ Result decode(const QByteArray& bytes)
     if (image.isNull()) {
         QString message = reader.errorString();
         if (message.isEmpty())
-            message = QStringLiteral("Bitmap image is not valid");
+            message = texts::bitmapNotValid();
         return failure(message);
     }
     // A palette shorter than the pixel depth allows leaves some pixel values
@@ -263,13 +265,13 @@ QString workingFolder(QString* error)
             continue;
         }
         if (error)
-            *error = errno == ENOENT ? QStringLiteral("no longer exists") : systemReason(errno);
+            *error = errno == ENOENT ? texts::workingFolderGone() : systemReason(errno);
         return QString();
     }
     // Linux marks a folder outside the process's root as "(unreachable)/...".
     if (buffer[0] != '/') {
         if (error)
-            *error = QStringLiteral("cannot be reached");
+            *error = texts::workingFolderUnreachable();
         return QString();
     }
     return QFile::decodeName(buffer.constData());
@@ -280,7 +282,7 @@ Result readInWorkingFolder(const QString& name)
     QString why;
     const QString folder = workingFolder(&why);
     if (folder.isEmpty())
-        return failure(QStringLiteral("Cannot open file \"%1\". The working folder %2").arg(name, why));
+        return failure(texts::cannotOpenInWorkingFolder(name, why));
     return read(QDir(folder).filePath(name));
 }
 

@@ -6,6 +6,7 @@
 #include "fontfaces.h"
 #include "neverminimised.h"
 #include "tcolor.h"
+#include "texts.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -52,6 +53,10 @@ TfConfig::TfConfig(int* level, QWidget* centreOn)
     , m_centreOn(centreOn)
 {
     ui->setupUi(this);
+    setWindowTitle(texts::difficultyName());
+    ui->rdEasy->setText(texts::easyLevel());
+    ui->rdNormal->setText(texts::normalLevel());
+    ui->rdHard->setText(texts::hardLevel());
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));

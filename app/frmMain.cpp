@@ -16,6 +16,7 @@
 #include "startup.h"
 #include "startupfiles.h"
 #include "tcolor.h"
+#include "texts.h"
 #include "x11activation.h"
 
 #include <QApplication>
@@ -58,6 +59,11 @@ TfMain::TfMain(QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(399, 300);
+    setWindowTitle(texts::menuTitle());
+    ui->btnOne->setText(texts::entryExerciseName());
+    ui->btnTwo->setText(texts::placementExerciseName());
+    ui->btnConfig->setText(texts::difficultyName());
+    ui->btnExit->setText(texts::exitButton());
 
     QFont windowFont(QStringLiteral("Microsoft Sans Serif"));
     windowFont.setPixelSize(11);
@@ -92,8 +98,8 @@ TfMain::TfMain(QWidget* parent)
     // The assistant's settings from the window description.
     Assistant.setFastShowHide(true);
     Assistant.moveStage(361, 136);
-    Assistant.MsgDlg.Title = QStringLiteral("Dorize");
-    Assistant.HintDlg.Title = QStringLiteral("Dorize");
+    Assistant.MsgDlg.Title = texts::assistantName();
+    Assistant.HintDlg.Title = texts::assistantName();
 
     // A panel that appears or changes later moves the character off it too.
     auto watchPanels = [this](QScreen* screen) {
@@ -368,27 +374,27 @@ void TfMain::FormMoved()
     Assistant.moveStage(at.x(), at.y());
 }
 
-void TfMain::AnnounceResult(bool success, const QString& text)
+void TfMain::AnnounceResult(bool success, const Phrase& verdict)
 {
     Assistant.Play(success ? 6 : 7);
-    Assistant.MessageDlg(text);
+    Assistant.MessageDlg(verdict);
 }
 
-void TfMain::exerciseOpened(const QString& hint)
+void TfMain::exerciseOpened(const Phrase& hint)
 {
     Assistant.setHint(hint);
-    if (!m_hintsGiven.contains(hint)) {
-        m_hintsGiven.insert(hint);
+    if (!m_hintsGiven.contains(hint.written)) {
+        m_hintsGiven.insert(hint.written);
         Assistant.showHint();
     }
 }
 
 void TfMain::exerciseClosed()
 {
-    Assistant.setHint(QString());
+    Assistant.setHint(Phrase());
 }
 
-int TfMain::sayAloud(const QString& text)
+int TfMain::sayAloud(const Phrase& text)
 {
     return Assistant.sayAloud(text);
 }

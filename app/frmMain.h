@@ -33,9 +33,9 @@ public:
 
     // The animated helper character and its speech balloon.
     ::Assistant Assistant;
-    // Plays a success or a failure animation, then shows `text` in the
-    // assistant's balloon; returns once the child has dismissed it.
-    void AnnounceResult(bool success, const QString& text) override;
+    // Plays a success or a failure animation, then shows the verdict in the
+    // assistant's balloon and says it; returns once the child has dismissed it.
+    void AnnounceResult(bool success, const Phrase& verdict) override;
 
     int level() const override { return Level; }
     // The nine pictures of the exercises, loaded when first asked for (the
@@ -43,9 +43,9 @@ public:
     const ::ImageList& imageList() const override;
     void showMenu() override;
     QWidget* menuWindow() override { return this; }
-    void exerciseOpened(const QString& hint) override;
+    void exerciseOpened(const Phrase& hint) override;
     void exerciseClosed() override;
-    int sayAloud(const QString& text) override;
+    int sayAloud(const Phrase& text) override;
     void stopSaying(int token) override;
 
     QPushButton* btnOne() const;

@@ -8,6 +8,7 @@
 #include "pngfile.h"
 #include "singleinstance.h"
 #include "startupfiles.h"
+#include "texts.h"
 #include "ttsspeaker.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ private:
 // The settings of prepareApplication but the icon.
 void prepareRun()
 {
-    QApplication::setApplicationName(QStringLiteral("Клетомир"));
+    QApplication::setApplicationName(texts::gameName());
     installFontSubstitutes();
     QApplication::setQuitOnLastWindowClosed(false);
 }

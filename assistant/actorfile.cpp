@@ -1,5 +1,7 @@
 #include "actorfile.h"
 
+#include "texts.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -415,8 +417,7 @@ QByteArray serialize(const Actor& actor)
 
 QString failureMessage(const QString& path, Status status)
 {
-    const QString reason = status == Status::NotFound ? QStringLiteral("File not found")
-                                                      : QStringLiteral("File is not a valid actor library");
+    const QString reason = status == Status::NotFound ? texts::actorFileNotFound() : texts::actorFileNotValid();
     return QFileInfo(path).absoluteFilePath() + QLatin1Char('\n') + reason;
 }
 

@@ -2,6 +2,7 @@
 
 #include "balloon.h"
 #include "characterwindow.h"
+#include "texts.h"
 
 #include <QAction>
 #include <QBitmap>
@@ -53,8 +54,8 @@ Assistant::Assistant(QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &Assistant::advance);
 
     m_menu = std::make_unique<QMenu>();
-    m_hintAction = m_menu->addAction(QStringLiteral("Подсказка"));
-    m_speechAction = m_menu->addAction(QStringLiteral("Говорить вслух"));
+    m_hintAction = m_menu->addAction(texts::hintMenuItem());
+    m_speechAction = m_menu->addAction(texts::speechMenuItem());
     m_speechAction->setCheckable(true);
     connect(m_hintAction, &QAction::triggered, this, &Assistant::showHint);
     connect(m_speechAction, &QAction::toggled, this, &Assistant::setSpeechOn);
@@ -222,19 +223,19 @@ int Assistant::pickOfKind(int kind)
     return candidates[std::clamp(m_random->random(last + 1), 0, last)];
 }
 
-void Assistant::MessageDlg(const QString& text)
+void Assistant::MessageDlg(const Phrase& text)
 {
     // One balloon at a time: the message replaces the hint.
     closeHint();
     const int said = say(text);
     const QPointer<Assistant> self(this);
     if (messageHook()) {
-        messageHook()(MsgDlg.Title, text);
+        messageHook()(MsgDlg.Title, text.written);
         if (self)
             stopSaying(said);
         return;
     }
-    Balloon balloon(MsgDlg.Title, text);
+    Balloon balloon(MsgDlg.Title, text.written);
     balloon.placeBeside(stageRect());
     QPointer<Balloon> outer = m_balloon;
     m_balloon = &balloon;
@@ -284,15 +285,15 @@ void Assistant::setSpeechOn(bool on)
     updateMenu();
 }
 
-int Assistant::say(const QString& text)
+int Assistant::say(const Phrase& text)
 {
     ++m_said;
     if (m_speaker && m_speechOn)
-        m_speaker->say(text);
+        m_speaker->say(text.spoken);
     return m_said;
 }
 
-int Assistant::sayAloud(const QString& text)
+int Assistant::sayAloud(const Phrase& text)
 {
     return say(text);
 }
@@ -316,7 +317,7 @@ void Assistant::speakingChanged(bool speaking)
     apply(m_scheduler.setResting(talking, m_clock.elapsed()));
 }
 
-void Assistant::setHint(const QString& text)
+void Assistant::setHint(const Phrase& text)
 {
     m_hint = text;
     if (text.isEmpty())
@@ -329,7 +330,7 @@ void Assistant::showHint()
     if (m_hint.isEmpty())
         return;
     closeHint();
-    auto* balloon = new Balloon(HintDlg.Title, m_hint, nullptr, Balloon::Kind::Hint);
+    auto* balloon = new Balloon(HintDlg.Title, m_hint.written, nullptr, Balloon::Kind::Hint);
     balloon->placeBeside(stageRect());
     m_hintBalloon = balloon;
     const int said = say(m_hint);

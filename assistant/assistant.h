@@ -4,6 +4,7 @@
 #include "animationrandom.h"
 #include "animationscheduler.h"
 #include "framecache.h"
+#include "phrase.h"
 #include "speaker.h"
 
 #include <QElapsedTimer>
@@ -102,9 +103,10 @@ public:
     // a kind the library does not have.
     void Play(int kind);
 
-    // Shows `text` in the message balloon beside the character and returns
-    // when it has been dismissed. Animations go on meanwhile.
-    void MessageDlg(const QString& text);
+    // Shows the written form of `text` in the message balloon beside the
+    // character, says its spoken form, and returns when it has been dismissed.
+    // Animations go on meanwhile.
+    void MessageDlg(const Phrase& text);
 
     // The open message balloon, or null.
     Balloon* balloon() const;
@@ -131,12 +133,12 @@ public:
     bool isSpeaking() const { return m_speaking; }
     // Speaks a text shown elsewhere (an error box) and stops it when that
     // closes: `stopSaying` stops only if nothing else was said meanwhile.
-    int sayAloud(const QString& text);
+    int sayAloud(const Phrase& text);
     void stopSaying(int token);
 
     // The hint the character gives on asking; empty when there is none.
-    void setHint(const QString& text);
-    QString hint() const { return m_hint; }
+    void setHint(const Phrase& text);
+    const Phrase& hint() const { return m_hint; }
     // Shows the hint in the hint balloon beside the character and speaks it;
     // returns at once. The balloon takes no keyboard and closes on a click or
     // by itself. Nothing happens without a hint.
@@ -176,7 +178,7 @@ private:
     void apply(const AnimationScheduler::Changes& changes);
     void showFrame(int frame);
     int pickOfKind(int kind);
-    int say(const QString& text);
+    int say(const Phrase& text);
     void speakingChanged(bool speaking);
     void updateMenu();
     void popUpMenu(const QPoint& globalPos);
@@ -216,7 +218,7 @@ private:
     bool m_speaking = false;
     // Counts what was said, so that a closing balloon stops only its own text.
     int m_said = 0;
-    QString m_hint;
+    Phrase m_hint;
     QPointer<Balloon> m_hintBalloon;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_hintAction = nullptr;

@@ -1,5 +1,6 @@
 #include "entrycheck.h"
 
+#include "texts.h"
 #include "wholenumber.h"
 
 EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet)
@@ -67,25 +68,24 @@ QVector<Cell> entryMistakes(const BoardState& s, const EntryCheckResult& result)
     return cells;
 }
 
-QString entryResultText(const EntryCheckResult& result)
+Phrase entryResultText(const EntryCheckResult& result)
 {
     if (result.kind == EntryCheckResult::Kind::AllRight)
-        return QStringLiteral("Молодец! Все поля заполнены правильно.");
-    return QStringLiteral("Количество ошибок: ") + QString::number(result.errors) + QStringLiteral(". ");
+        return texts::entryAllRight();
+    return texts::errorCount(result.errors);
 }
 
-QString entryHintText()
+Phrase entryHintText()
 {
-    return QStringLiteral("Найди каждую картинку на доске. Напиши в таблицу её X — число внизу, и Y — число "
-                          "слева. Потом нажми «Проверка».");
+    return texts::entryHint();
 }
 
-QString entryNotANumberText()
+Phrase entryNotANumberText()
 {
-    return QStringLiteral("Заполни все поля целыми числами - координатами.");
+    return texts::notWholeNumbers();
 }
 
 QString entryNotANumberCaption()
 {
-    return QStringLiteral("Ошибка");
+    return texts::errorCaption();
 }

@@ -3,6 +3,7 @@
 #include "boardstate.h"
 #include "geometry.h"
 #include "mistakekind.h"
+#include "phrase.h"
 #include "tcolor.h"
 
 #include <QString>
@@ -50,9 +51,9 @@ EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet);
 QVector<Cell> entryMistakes(const BoardState& s, const EntryCheckResult& result);
 
 // What the assistant says after a check that did not stop.
-QString entryResultText(const EntryCheckResult& result);
+Phrase entryResultText(const EntryCheckResult& result);
 // What the assistant says when the window first opens.
-QString entryHintText();
-// The error box shown when a text read is no whole number.
-QString entryNotANumberText();
+Phrase entryHintText();
+// The error box shown when a text read is no whole number, and its caption.
+Phrase entryNotANumberText();
 QString entryNotANumberCaption();

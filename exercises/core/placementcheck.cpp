@@ -1,5 +1,6 @@
 #include "placementcheck.h"
 
+#include "texts.h"
 #include "wholenumber.h"
 
 PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table)
@@ -43,15 +44,14 @@ QVector<Cell> placementMistakes(const BoardState& s, const PlacementCheckResult&
     return cells;
 }
 
-QString placementResultText(const PlacementCheckResult& result)
+Phrase placementResultText(const PlacementCheckResult& result)
 {
     if (result.success())
-        return QStringLiteral("Молодец! Все картинки расставлены правильно.");
-    return QStringLiteral("Количество ошибок: ") + QString::number(result.errors) + QStringLiteral(". ");
+        return texts::placementAllRight();
+    return texts::errorCount(result.errors);
 }
 
-QString placementHintText()
+Phrase placementHintText()
 {
-    return QStringLiteral("Выбери картинку справа и нажми на клетку, у которой такие координаты, как в таблице. "
-                          "Правая кнопка мыши стирает картинку. Потом нажми «Проверка».");
+    return texts::placementHint();
 }

@@ -2,6 +2,7 @@
 
 #include "boardstate.h"
 #include "geometry.h"
+#include "phrase.h"
 #include "placementtask.h"
 
 #include <QString>
@@ -31,6 +32,6 @@ PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table);
 QVector<Cell> placementMistakes(const BoardState& s, const PlacementCheckResult& result);
 
 // What the assistant says after a check.
-QString placementResultText(const PlacementCheckResult& result);
+Phrase placementResultText(const PlacementCheckResult& result);
 // What the assistant says when the window first opens.
-QString placementHintText();
+Phrase placementHintText();

@@ -13,6 +13,7 @@
 #include "pngfile.h"
 #include "tablegrid.h"
 #include "tcolor.h"
+#include "texts.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -115,14 +116,21 @@ void ExerciseWindow::attachControls(const Controls& c)
         button->setFont(buttonFont);
         setTextColor(button, QPalette::ButtonText, colors::clNavy);
         button->setIconSize(QSize(32, 32));
-        if (button == c.btnRestart)
+        if (button == c.btnRestart) {
+            button->setText(texts::restartButton());
             button->setIcon(glyph(QStringLiteral("restart")));
-        else if (button == c.btnCheckErrors)
+        } else if (button == c.btnCheckErrors) {
+            button->setText(texts::checkButton());
             button->setIcon(glyph(QStringLiteral("check")));
+        } else {
+            button->setText(texts::resetButton());
+        }
         // Enter presses the button that has the keyboard, as the space bar does.
         button->setAutoDefault(true);
     }
     const QFont labelFont = windowsFont(QStringLiteral("Verdana"), 19, true, true);
+    c.lblX->setText(texts::axisX());
+    c.lblY->setText(texts::axisY());
     c.lblX->setFont(labelFont);
     c.lblY->setFont(labelFont);
     setTextColor(c.lblX, QPalette::WindowText, colors::clGreen);
@@ -306,7 +314,7 @@ void ExerciseWindow::showEvent(QShowEvent* event)
     correctFrame();
 }
 
-void ExerciseWindow::showSpokenErrorBox(const std::function<void()>& box, const QString& text)
+void ExerciseWindow::showSpokenErrorBox(const std::function<void()>& box, const Phrase& text)
 {
     const int token = m_host.sayAloud(text);
     box();

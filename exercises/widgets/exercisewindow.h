@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawboard.h"
+#include "phrase.h"
 
 #include <QMargins>
 #include <QRect>
@@ -103,9 +104,9 @@ protected:
     // The window's first display, before it reaches the screen.
     virtual void FormShow() = 0;
     // What to do in this window, in a few words for a child.
-    virtual QString hintText() const = 0;
+    virtual Phrase hintText() const = 0;
     // Shows an error box owned by the window, its text spoken while it is open.
-    void showSpokenErrorBox(const std::function<void()>& box, const QString& text);
+    void showSpokenErrorBox(const std::function<void()>& box, const Phrase& text);
     // The window is closed: it is destroyed once the closing has finished and the
     // main menu comes back.
     virtual void FormClose();

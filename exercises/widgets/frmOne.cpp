@@ -9,6 +9,7 @@
 #include "menuhost.h"
 #include "randomsource.h"
 #include "tablegrid.h"
+#include "texts.h"
 
 namespace frmOne
 {
@@ -23,6 +24,7 @@ TfOne::TfOne(MenuHost& host)
     , ui(std::make_unique<Ui::TfOne>())
 {
     ui->setupUi(this);
+    setWindowTitle(texts::entryExerciseName());
     attachControls(*ui, ui->btnRestart);
 
     connect(ui->btnRestart, &QPushButton::clicked, this, &TfOne::btnRestartClick);
@@ -52,7 +54,7 @@ void TfOne::FormShow()
     btnRestartClick();
 }
 
-QString TfOne::hintText() const
+Phrase TfOne::hintText() const
 {
     return entryHintText();
 }
@@ -85,7 +87,7 @@ void TfOne::btnCheckErrorsClick()
         failed = true;
     }
     if (failed)
-        showSpokenErrorBox([this] { criticalbox::show(this, entryNotANumberCaption(), entryNotANumberText()); },
+        showSpokenErrorBox([this] { criticalbox::show(this, entryNotANumberCaption(), entryNotANumberText().written); },
             entryNotANumberText());
 }
 

@@ -55,7 +55,7 @@ public Q_SLOTS:
 
 protected:
     void FormShow() override;
-    QString hintText() const override;
+    Phrase hintText() const override;
 
 private:
     void showMistakes(const QVector<Cell>& cells);

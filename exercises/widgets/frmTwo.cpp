@@ -10,6 +10,7 @@
 #include "placementtask.h"
 #include "randomsource.h"
 #include "tablegrid.h"
+#include "texts.h"
 
 #include <QShortcut>
 
@@ -45,6 +46,7 @@ TfTwo::TfTwo(MenuHost& host)
     , ui(std::make_unique<Ui::TfTwo>())
 {
     ui->setupUi(this);
+    setWindowTitle(texts::placementExerciseName());
     ui->GridInput->setReadOnly(true);
     // The board has the keyboard first, so a child can play without the mouse.
     attachControls(*ui, ui->Image, ui->btnReset);
@@ -94,7 +96,7 @@ void TfTwo::FormCreate()
     frmTwo::SelectedBitmap = QImage();
 }
 
-QString TfTwo::hintText() const
+Phrase TfTwo::hintText() const
 {
     return placementHintText();
 }

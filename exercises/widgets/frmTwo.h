@@ -75,7 +75,7 @@ public Q_SLOTS:
 protected:
     void FormCreate();
     void FormShow() override;
-    QString hintText() const override;
+    Phrase hintText() const override;
 
 private:
     // A press in the strip or a digit key: picture index + 1 becomes the chosen one.

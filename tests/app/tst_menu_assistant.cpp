@@ -6,6 +6,7 @@
 #include "images.h"
 #include "recordedboxes.h"
 #include "testpaths.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -216,7 +217,7 @@ private Q_SLOTS:
             said = balloon->findChild<QLabel*>(QStringLiteral("text"))->text();
             QTest::keyClick(balloon, Qt::Key_Return);
         });
-        menu->AnnounceResult(false, QStringLiteral("Количество ошибок: 1. "));
+        menu->AnnounceResult(false, texts::errorCount(1));
         QCOMPARE(said, QStringLiteral("Количество ошибок: 1. "));
         QVERIFY(!menu->Assistant.characterWindow()->isVisible());
     }
@@ -251,7 +252,7 @@ private Q_SLOTS:
             QCOMPARE(balloon->findChildren<QPushButton*>().size(), 1);
             QTest::keyClick(balloon, Qt::Key_Escape);
         });
-        menu->AnnounceResult(success, text);
+        menu->AnnounceResult(success, Phrase { text, text });
         QVERIFY(open);
         QCOMPARE(kindWhenOpen, kind);
         QVERIFY(!menu->Assistant.balloon());

@@ -12,6 +12,7 @@
 #include "images.h"
 #include "placementcheck.h"
 #include "testpaths.h"
+#include "texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,18 @@ namespace
 QStringList said(const QString& text)
 {
     return { QStringLiteral("say: ") + text };
+}
+
+// What the speaker is given for a phrase: its spoken form.
+QStringList said(const Phrase& text)
+{
+    return said(text.spoken);
+}
+
+// A phrase the game never says, the same written and spoken.
+Phrase plain(const QString& text)
+{
+    return { text, text };
 }
 
 }
@@ -114,7 +127,7 @@ private Q_SLOTS:
     void verdictIsSpokenWhileItsBalloonIsOpen_data()
     {
         QTest::addColumn<bool>("success");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<Phrase>("text");
         EntryCheckResult allRight;
         allRight.kind = EntryCheckResult::Kind::AllRight;
         EntryCheckResult threeWrong;
@@ -132,7 +145,7 @@ private Q_SLOTS:
     void verdictIsSpokenWhileItsBalloonIsOpen()
     {
         QFETCH(bool, success);
-        QFETCH(QString, text);
+        QFETCH(Phrase, text);
         QStringList whileOpen;
         QString shown;
         answerBalloon([&](Balloon* balloon) {
@@ -141,7 +154,7 @@ private Q_SLOTS:
             balloon->accept();
         });
         m_menu->AnnounceResult(success, text);
-        QCOMPARE(shown, text);
+        QCOMPARE(shown, text.written);
         QCOMPARE(whileOpen, said(text));
         QCOMPARE(m_speaker->log, said(text) << QStringLiteral("stop"));
     }
@@ -156,7 +169,7 @@ private Q_SLOTS:
             kind = started.isEmpty() ? -1 : started.last().at(1).toInt();
             balloon->accept();
         });
-        assistant().MessageDlg(QStringLiteral("Привет!"));
+        assistant().MessageDlg(plain(QStringLiteral("Привет!")));
         // While the sound went on, talking took the place of resting.
         QVERIFY(speaking);
         QCOMPARE(kind, Assistant::TalkingKind);
@@ -165,7 +178,7 @@ private Q_SLOTS:
 
         // Sound that runs out by itself ends the talking as well.
         started.clear();
-        const int token = assistant().sayAloud(QStringLiteral("Ещё раз"));
+        const int token = assistant().sayAloud(plain(QStringLiteral("Ещё раз")));
         QCOMPARE(started.last().at(0).toString(), QStringLiteral("TalkAndPoint"));
         m_speaker->finish();
         QCOMPARE(started.last().at(0).toString(), QStringLiteral("RestAndBlink"));
@@ -175,7 +188,7 @@ private Q_SLOTS:
     void hintOnTheFirstOpeningOfEachExercise_data()
     {
         QTest::addColumn<int>("exercise");
-        QTest::addColumn<QString>("hint");
+        QTest::addColumn<Phrase>("hint");
         QTest::newRow("coordinates") << 1 << entryHintText();
         QTest::newRow("pictures") << 2 << placementHintText();
     }
@@ -183,14 +196,14 @@ private Q_SLOTS:
     void hintOnTheFirstOpeningOfEachExercise()
     {
         QFETCH(int, exercise);
-        QFETCH(QString, hint);
+        QFETCH(Phrase, hint);
         QWidget* window = openExercise(exercise);
         QVERIFY(window);
         QTRY_VERIFY(assistant().hintBalloon());
         Balloon* balloon = assistant().hintBalloon();
         QCOMPARE(balloon->kind(), Balloon::Kind::Hint);
         QCOMPARE(balloon->findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Dorize"));
-        QCOMPARE(balloon->text(), hint);
+        QCOMPARE(balloon->text(), hint.written);
         QVERIFY(balloon->isVisible());
         QCOMPARE(m_speaker->log, said(hint));
 
@@ -256,10 +269,10 @@ private Q_SLOTS:
             hintGone = !assistant().hintBalloon();
             balloon->accept();
         });
-        m_menu->AnnounceResult(false, QStringLiteral("Количество ошибок: 2. "));
+        m_menu->AnnounceResult(false, texts::errorCount(2));
         QVERIFY(hintGone);
         QCOMPARE(m_speaker->log,
-            said(placementHintText()) << QStringLiteral("stop") << said(QStringLiteral("Количество ошибок: 2. "))
+            said(placementHintText()) << QStringLiteral("stop") << said(texts::errorCount(2))
                                       << QStringLiteral("stop"));
     }
 
@@ -290,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(speech->text(), QStringLiteral("Говорить вслух"));
 
         // Turned off in the middle of a text: it stops at once.
-        const int token = assistant().sayAloud(QStringLiteral("Долгий рассказ"));
+        const int token = assistant().sayAloud(plain(QStringLiteral("Долгий рассказ")));
         speech->trigger();
         QVERIFY(!assistant().speechOn());
         QCOMPARE(m_speaker->log, said(QStringLiteral("Долгий рассказ")) << QStringLiteral("stop"));
@@ -302,7 +315,7 @@ private Q_SLOTS:
         QVERIFY(window);
         QTRY_VERIFY(assistant().hintBalloon());
         answerBalloon([](Balloon* balloon) { balloon->accept(); });
-        m_menu->AnnounceResult(true, QStringLiteral("Молодец!"));
+        m_menu->AnnounceResult(true, texts::entryAllRight());
         criticalbox::setHandler([](QWidget*, const QString&, const QString&) {});
         fOne->GridInput()->setCellText(0, 0, QStringLiteral("a"));
         QTest::mouseClick(fOne->btnCheckErrors(), Qt::LeftButton);

@@ -70,7 +70,7 @@ class TestAssistant : public QObject
     void showBalloon(Assistant& assistant, const QString& text, std::function<void(Balloon*)> answer)
     {
         const auto connection = answerNextBalloon(assistant, this, std::move(answer));
-        assistant.MessageDlg(text);
+        assistant.MessageDlg(Phrase { text, text });
         QObject::disconnect(*connection);
     }
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::activeWindow(), window);
 
         QTest::failOnWarning(QRegularExpression(QStringLiteral("requestActivate")));
-        assistant->setHint(QStringLiteral("Hint"));
+        assistant->setHint(Phrase { QStringLiteral("Hint"), QStringLiteral("Hint") });
         assistant->showHint();
         Balloon* balloon = assistant->hintBalloon();
         QVERIFY(balloon);
@@ -502,7 +502,7 @@ private Q_SLOTS:
         QStringList said;
         Assistant::setMessageHook([&](const QString& title, const QString& text) { said << title << text; });
         auto assistant = loaded();
-        assistant->MessageDlg(QStringLiteral("text"));
+        assistant->MessageDlg(Phrase { QStringLiteral("text"), QStringLiteral("text") });
         Assistant::setMessageHook({});
         QCOMPARE(said, (QStringList { QStringLiteral("Helper"), QStringLiteral("text") }));
     }

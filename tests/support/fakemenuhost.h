@@ -23,27 +23,30 @@ public:
     ImageList images;
     QWidget menu;
     int menuShown = 0;
-    // Every verdict as "success: text" or "failure: text"; a benchmark that checks
+    // Every verdict as "success: text" or "failure: text" (its written form); a benchmark that checks
     // thousands of times turns the list off and keeps the count and the last one.
     bool recordAnnouncements = true;
     QStringList announcements;
     int announced = 0;
     bool lastSuccess = false;
     QString lastText;
+    // The spoken form of the last verdict.
+    QString lastSpoken;
     // The assistant fails on the way to its balloon.
     bool failAnnouncing = false;
 
     int level() const override { return currentLevel; }
     const ImageList& imageList() const override { return images; }
-    void AnnounceResult(bool success, const QString& text) override
+    void AnnounceResult(bool success, const Phrase& verdict) override
     {
         if (failAnnouncing)
             throw std::runtime_error("the assistant failed");
         ++announced;
         lastSuccess = success;
-        lastText = text;
+        lastText = verdict.written;
+        lastSpoken = verdict.spoken;
         if (recordAnnouncements)
-            announcements << (success ? QStringLiteral("success: ") : QStringLiteral("failure: ")) + text;
+            announcements << (success ? QStringLiteral("success: ") : QStringLiteral("failure: ")) + verdict.written;
     }
     void showMenu() override
     {

@@ -266,11 +266,11 @@ void TestEntryCheck::missingPictureCountsAsError()
 void TestEntryCheck::texts()
 {
     EntryCheckResult result;
-    QCOMPARE(entryResultText(result), u"Молодец! Все поля заполнены правильно."_qs);
+    QCOMPARE(entryResultText(result).written, u"Молодец! Все поля заполнены правильно."_qs);
     result.kind = Kind::Errors;
     result.errors = 3;
-    QCOMPARE(entryResultText(result), u"Количество ошибок: 3. "_qs);
-    QCOMPARE(entryNotANumberText(), u"Заполни все поля целыми числами - координатами."_qs);
+    QCOMPARE(entryResultText(result).written, u"Количество ошибок: 3. "_qs);
+    QCOMPARE(entryNotANumberText().written, u"Заполни все поля целыми числами - координатами."_qs);
     QCOMPARE(entryNotANumberCaption(), u"Ошибка"_qs);
 }
 

@@ -102,7 +102,7 @@ void TestPlacementCheck::verdicts()
     QCOMPARE(result.right, 5 - errors);
     QCOMPARE(result.success(), errors == 0);
     QCOMPARE(result.stoppedRow, -1);
-    QCOMPARE(placementResultText(result),
+    QCOMPARE(placementResultText(result).written,
         errors == 0 ? u"Молодец! Все картинки расставлены правильно."_qs : u"Количество ошибок: %1. "_qs.arg(errors));
 }
 
@@ -132,7 +132,7 @@ void TestPlacementCheck::textThatIsNoNumberStopsSilently()
     QCOMPARE(table.verdicts(), verdicts);
     QCOMPARE(result.stoppedRow, 2);
     QCOMPARE(result.errors, errors);
-    QCOMPARE(placementResultText(result), QStringLiteral("Количество ошибок: %1. ").arg(errors));
+    QCOMPARE(placementResultText(result).written, QStringLiteral("Количество ошибок: %1. ").arg(errors));
 }
 
 void TestPlacementCheck::checkLeavesTheBoardAlone()

@@ -12,6 +12,7 @@
 #include "imagecontrol.h"
 #include "pixelblocks.h"
 #include "tcolor.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -145,7 +146,7 @@ private Q_SLOTS:
             icon = balloon->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
             QTest::mouseClick(balloon->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         });
-        assistant.MessageDlg(QStringLiteral("Молодец!"));
+        assistant.MessageDlg(texts::entryAllRight());
         disconnect(connection);
         QCOMPARE(icon.devicePixelRatio(), m_ratio);
         QCOMPARE(icon.size(), QSize(qRound(32 * m_ratio), qRound(32 * m_ratio)));

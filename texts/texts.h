@@ -1,0 +1,86 @@
+#pragma once
+
+#include "phrase.h"
+
+#include <QString>
+#include <QVector>
+
+// Every text the child sees or hears, in one place. What is only read (names,
+// buttons, captions) is a QString; what the frog also says is a Phrase, its
+// written form beside its spoken form. Windows and the assistant take their
+// texts from here and have none of their own.
+//
+// Adding a spoken phrase: a function here returning a Phrase whose written
+// form is the exact text shown and whose spoken form says it for the engine
+// (X as «икс», Y as «игрек», numbers through russian::numberInWords or
+// russian::counted, no quotation marks, the stress marked where the engine
+// puts it wrong); then an entry in spokenCatalogue(), which the tests read
+// through the speech engine.
+namespace texts
+{
+
+// The game's name: the error boxes' caption.
+QString gameName();
+// The menu window's title.
+QString menuTitle();
+// The menu's buttons; the first two are the exercise windows' titles as well,
+// the third the difficulty dialog's.
+QString entryExerciseName();
+QString placementExerciseName();
+QString difficultyName();
+QString exitButton();
+// The difficulty dialog's levels.
+QString easyLevel();
+QString normalLevel();
+QString hardLevel();
+// The exercise windows' buttons and the axes' letters beside the table.
+QString restartButton();
+QString checkButton();
+QString resetButton();
+QString axisX();
+QString axisY();
+
+// The frog: its name (the balloons' title) and its right-click menu.
+QString assistantName();
+QString hintMenuItem();
+QString speechMenuItem();
+
+// The hint each exercise gives when it first opens.
+Phrase entryHint();
+Phrase placementHint();
+// The verdicts of a check: all right, or how many rows are wrong. The written
+// verdict of errors is «Количество ошибок: », the number in digits and «. ».
+Phrase entryAllRight();
+Phrase placementAllRight();
+Phrase errorCount(int errors);
+// The error box of a table text that is no whole number, and its caption.
+Phrase notWholeNumbers();
+QString errorCaption();
+
+// What the error box says of a file the game cannot read, in the words of the
+// system's own messages (never spoken: the frog may not be there).
+// «Cannot open file "path". reason», the reason without its final period.
+QString cannotOpenFile(const QString& path, const QString& reason);
+// «Cannot open file "name". The working folder » and why it cannot be used.
+QString cannotOpenInWorkingFolder(const QString& name, const QString& why);
+QString workingFolderGone();
+QString workingFolderUnreachable();
+QString notARegularFile();
+QString streamReadError();
+QString bitmapNotValid();
+QString bitmapHeaderTruncated();
+QString bitmapTruncated();
+QString bitmapTooLarge(int width, int height);
+QString actorFileNotFound();
+QString actorFileNotValid();
+
+// Every spoken phrase, the parametrised ones with the values that give each of
+// their forms: for the tests that hear them through the engine, and the
+// benchmark that times them.
+struct CatalogueEntry {
+    QString name;
+    Phrase phrase;
+};
+QVector<CatalogueEntry> spokenCatalogue();
+
+}
