@@ -84,6 +84,11 @@ void paintMark(QPainter& p, Mark mark, const QRectF& box, const QColor& color, q
 Shapes boardShapes(const BoardState& s, const BoardMarks& marks)
 {
     Shapes shapes;
+    for (const PointedCell& pointed : marks.pointed) {
+        const QRect bounds = geometry::cellBounds(s, pointed.cell);
+        shapes.append({ Shape::Kind::PalePicture, QRect(bounds.topLeft(), QSize(s.CellWidth - 1, s.CellHeight - 1)),
+            QColor(), 0, pointed.picture });
+    }
     for (const Cell& cell : marks.mistakes)
         shapes.append({ Shape::Kind::Frame, geometry::cellBounds(s, cell), MistakeColor, MistakeWidth });
     if (marks.cursor) {
@@ -126,6 +131,17 @@ void paint(QPainter& p, const Shapes& shapes)
             break;
         case Shape::Kind::Cross:
             paintMark(p, Mark::Wrong, shape.rect, shape.color, shape.width);
+            break;
+        case Shape::Kind::PalePicture:
+            if (shape.image.isNull())
+                break;
+            p.save();
+            p.setOpacity(PaleStrength);
+            // A picture of another ratio than the device is scaled smoothly into the cell.
+            p.setRenderHint(QPainter::SmoothPixmapTransform,
+                shape.image.size() != shape.rect.size() * shape.image.devicePixelRatio());
+            p.drawImage(QRectF(shape.rect), shape.image);
+            p.restore();
             break;
         }
     }

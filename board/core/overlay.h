@@ -5,9 +5,11 @@
 #include "tcolor.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QVector>
 #include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -39,14 +41,27 @@ struct Shape {
         Cross,
         // rect filled with a (half-transparent) colour.
         Veil,
+        // `image` drawn into rect at PaleStrength: its transparent parts leave what
+        // lies below, its opaque ones a third of the way from that to the picture.
+        PalePicture,
     };
-    Kind kind = Kind::Frame;
+    Shape(Kind kind_ = Kind::Frame, QRect rect_ = {}, QColor color_ = {}, int width_ = 1, QImage image_ = {})
+        : kind(kind_)
+        , rect(rect_)
+        , color(color_)
+        , width(width_)
+        , image(std::move(image_))
+    {
+    }
+    Kind kind;
     QRect rect;
     QColor color;
-    int width = 1;
+    int width;
+    QImage image;
     friend bool operator==(const Shape& a, const Shape& b)
     {
-        return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.width == b.width;
+        return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.width == b.width
+            && a.image.cacheKey() == b.image.cacheKey();
     }
 };
 using Shapes = QVector<Shape>;
@@ -57,13 +72,23 @@ inline const QColor CursorColor { 0, 0, 128 };
 inline const QColor PlacedVeil { 255, 255, 255, 150 };
 inline const QColor PlacedTick { 0, 100, 0 };
 constexpr int MistakeWidth = 2;
+constexpr qreal PaleStrength = 1.0 / 3;
 constexpr int CursorWidth = 3;
+
+// A cell a wrong answer named, and the picture that answer was for.
+struct PointedCell {
+    Cell cell;
+    QImage picture;
+};
 
 // What the board shows over its drawing.
 struct BoardMarks {
     // Cells whose picture a check found in the wrong place: a red frame on the cell's
     // own grid lines.
     QVector<Cell> mistakes;
+    // Empty cells wrong answers named: a pale copy of the picture where a picture
+    // stands, its top-left pixel on the cell's corner, under the frames.
+    QVector<PointedCell> pointed;
     // The keyboard's cell: a thick dark frame inside the cell, clear of the red one.
     std::optional<Cell> cursor;
 };

@@ -3,6 +3,8 @@
 #include "texts.h"
 #include "wholenumber.h"
 
+#include <algorithm>
+
 EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet)
 {
     EntryCheckResult result;
@@ -66,6 +68,25 @@ QVector<Cell> entryMistakes(const BoardState& s, const EntryCheckResult& result)
                 if (s.Board[c][r] == row + 1)
                     cells.append(Cell { c, r });
     return cells;
+}
+
+QVector<PointedAnswer> entryPointedCells(const BoardState& s, const EntryCheckResult& result)
+{
+    QVector<PointedAnswer> pointed;
+    for (const WrongRow& w : result.mistakes) {
+        // Typed numbers may be anything: the range is tested before any arithmetic.
+        const auto onBoard = [](std::optional<int> v, int cells) { return v && *v >= 1 && *v <= cells - 1; };
+        if (!onBoard(w.answer.X, s.BoardCols) || !onBoard(w.answer.Y, s.BoardRows))
+            continue;
+        const Cell cell = geometry::cellOfCoords(s, Coords { *w.answer.X, *w.answer.Y });
+        if (!geometry::isPlayable(s, cell) || s.Board[cell.c][cell.r] != 0)
+            continue;
+        const bool taken
+            = std::any_of(pointed.cbegin(), pointed.cend(), [cell](const PointedAnswer& p) { return p.cell == cell; });
+        if (!taken)
+            pointed.append(PointedAnswer { w.row, cell });
+    }
+    return pointed;
 }
 
 Phrase entryResultText(const EntryCheckResult& result)

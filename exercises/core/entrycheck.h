@@ -50,6 +50,19 @@ EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet);
 // The cells of the pictures whose rows the check found wrong (column, row from the top).
 QVector<Cell> entryMistakes(const BoardState& s, const EntryCheckResult& result);
 
+// A board cell a wrong row's answer names: where the child said picture row + 1 is.
+struct PointedAnswer {
+    int row = 0;
+    Cell cell;
+    friend bool operator==(const PointedAnswer& a, const PointedAnswer& b)
+    {
+        return a.row == b.row && a.cell == b.cell;
+    }
+};
+// The cells the wrong rows name, in row order, where the named cell is a playable one
+// and holds no picture; a cell two rows name is given for the first.
+QVector<PointedAnswer> entryPointedCells(const BoardState& s, const EntryCheckResult& result);
+
 // What the assistant says after a check that did not stop.
 Phrase entryResultText(const EntryCheckResult& result);
 // What the assistant says when the window first opens.

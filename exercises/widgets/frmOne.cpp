@@ -6,6 +6,7 @@
 #include "entrycheck.h"
 #include "entryplacement.h"
 #include "imagecontrol.h"
+#include "imagelist.h"
 #include "menuhost.h"
 #include "randomsource.h"
 #include "tablegrid.h"
@@ -63,22 +64,27 @@ void TfOne::btnRestartClick()
 {
     DrawBoard();
     resetRows(frmOne::PictureCount);
-    showMistakes({});
+    showMarks();
     // A new task is typed from its first X.
     ui->GridInput->MoveCursor(0, 0);
 }
 
-// Colours every row, frames the pictures of the wrong rows on the board and has the
-// assistant say the verdict. A text that is no whole number, or any failure on the
-// way up to the announcement, ends the check with the error box instead; the colours
-// and frames set so far stay.
+// Colours every row, frames the pictures of the wrong rows on the board, shows a pale
+// copy of each where its answer points, and has the assistant say the verdict. A text that is no whole number, or any
+// failure on the way up to the announcement, ends the check with the error box instead; the colours and frames set so
+// far stay.
 void TfOne::btnCheckErrorsClick()
 {
     bool failed = false;
     try {
         TableGrid answers(*ui->GridInput);
         const EntryCheckResult result = checkEntryAnswers(frmOne::boardState, answers);
-        showMistakes(entryMistakes(frmOne::boardState, result));
+        overlay::BoardMarks marks;
+        marks.mistakes = entryMistakes(frmOne::boardState, result);
+        const qreal ratio = ui->Image->devicePixelRatioF();
+        for (const PointedAnswer& p : entryPointedCells(frmOne::boardState, result))
+            marks.pointed.append({ p.cell, host().imageList().picture(p.row).forRatio(ratio) });
+        showMarks(marks);
         if (result.kind == EntryCheckResult::Kind::NotANumber)
             failed = true;
         else
@@ -95,7 +101,7 @@ void TfOne::btnCheckErrorsClick()
 void TfOne::GridInputCellClick(int column, int row)
 {
     ui->GridInput->setCellColor(column, row, colors::clWhite);
-    showMistakes({});
+    showMarks();
 }
 
 // Typing into a cell whitens it as a click does: the verdict beside the new text
@@ -103,7 +109,7 @@ void TfOne::GridInputCellClick(int column, int row)
 void TfOne::GridInputEditorOpen(int column, int row)
 {
     ui->GridInput->setCellColor(column, row, colors::clWhite);
-    showMistakes({});
+    showMarks();
 }
 
 // Enter walks the table: from X to the Y of the same row, from Y to the next row's X,
@@ -123,8 +129,8 @@ void TfOne::GridInputKeyDown(int key, Qt::KeyboardModifiers shift)
         ui->btnCheckErrors->setFocus(Qt::TabFocusReason);
 }
 
-void TfOne::showMistakes(const QVector<Cell>& cells)
+void TfOne::showMarks(const overlay::BoardMarks& marks)
 {
-    m_mistakes = cells;
-    ui->Image->setOverlay(overlay::boardShapes(frmOne::boardState, overlay::BoardMarks { cells, std::nullopt }));
+    m_marks = marks;
+    ui->Image->setOverlay(overlay::boardShapes(frmOne::boardState, marks));
 }

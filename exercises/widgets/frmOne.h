@@ -3,6 +3,7 @@
 #include "boardstate.h"
 #include "exercisewindow.h"
 #include "geometry.h"
+#include "overlay.h"
 #include "randomsource.h"
 
 #include <QPointer>
@@ -44,7 +45,10 @@ public:
     void placePictures() override;
 
     // The cells framed red by the last check, until the table or the task changes.
-    const QVector<Cell>& mistakes() const { return m_mistakes; }
+    const QVector<Cell>& mistakes() const { return m_marks.mistakes; }
+    // The empty cells the wrong answers of the last check named, each with a pale copy
+    // of its picture, until the same changes.
+    const QVector<overlay::PointedCell>& pointedCells() const { return m_marks.pointed; }
 
 public Q_SLOTS:
     void btnRestartClick();
@@ -58,10 +62,11 @@ protected:
     Phrase hintText() const override;
 
 private:
-    void showMistakes(const QVector<Cell>& cells);
+    // The frames and pale copies a check leaves on the board; none clears them.
+    void showMarks(const overlay::BoardMarks& marks = {});
 
     std::unique_ptr<Ui::TfOne> ui;
-    QVector<Cell> m_mistakes;
+    overlay::BoardMarks m_marks;
 };
 
 // The coordinate-entry window created last; null once it has been destroyed.

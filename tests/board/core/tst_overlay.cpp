@@ -76,6 +76,20 @@ void TestOverlay::boardMarks()
     // The cursor lies inside its cell, clear of a red frame on the same cell.
     QCOMPARE(shapes[2], (Shape { Shape::Kind::Frame, QRect(35, 134, 30, 30), CursorColor, CursorWidth }));
     QVERIFY(boardShapes(*s, {}).isEmpty());
+
+    // A pale copy lies where a picture would stand, under the frames and the cursor.
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 90, 255));
+    marks.pointed = { PointedCell { Cell { 3, 1 }, picture } };
+    const Shapes withCopy = boardShapes(*s, marks);
+    QCOMPARE(withCopy.size(), 4);
+    QCOMPARE(withCopy[0], (Shape { Shape::Kind::PalePicture, QRect(99, 33, 32, 32), QColor(), 0, picture }));
+    QCOMPARE(withCopy.mid(1), shapes);
+    const QImage image = paintedOnWhite(withCopy, QSize(199, 199));
+    // A third of the way from white to the picture's colour.
+    const QColor pale = QColor::fromRgb(image.pixel(110, 50));
+    QVERIFY(std::abs(pale.red() - 170) <= 1 && std::abs(pale.green() - 170) <= 1 && std::abs(pale.blue() - 200) <= 1);
+    QCOMPARE(image.pixel(131, 50), qRgb(255, 255, 255));
 }
 
 void TestOverlay::framesArePixelExact_data()

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void verdicts();
     void colouringOrderAndReads();
     void missingPictureCountsAsError();
+    void pointedCells();
     void texts();
 };
 
@@ -261,6 +262,29 @@ void TestEntryCheck::missingPictureCountsAsError()
     QCOMPARE(result.kind, Kind::Errors);
     QCOMPARE(result.errors, 1);
     QCOMPARE(sheet.rowVerdicts(5), u"GGUGG"_qs);
+}
+
+// Where the wrong answers point: an empty playable cell, once, for the first row naming it.
+void TestEntryCheck::pointedCells()
+{
+    auto s = sampleBoard();
+    const QStringList answers {
+        u"2"_qs, u"1"_qs, // picture 1 (1, 1): one off, the empty cell (2, 1)
+        u"5"_qs, u"2"_qs, // picture 2 (2, 5): swapped, the empty cell (5, 2)
+        u"3"_qs, u"2"_qs, // picture 3 (5, 3): (3, 2) holds picture 4
+        u"5"_qs, u"2"_qs, // picture 4 (3, 2): names (5, 2) again
+        u"4"_qs, u"6"_qs, // picture 5 (4, 4): above the board
+    };
+    FakeSheet sheet(answers);
+    const EntryCheckResult result = checkEntryAnswers(*s, sheet);
+    QCOMPARE(result.errors, 5);
+    const QVector<PointedAnswer> expected { { 0, Cell { 2, 4 } }, { 1, Cell { 5, 3 } } };
+    QCOMPARE(entryPointedCells(*s, result), expected);
+
+    // Untouched, far off, the label column and row, and the largest numbers: nothing.
+    FakeSheet odd({ u"0"_qs, u"0"_qs, u"0"_qs, u"3"_qs, u"2147483647"_qs, u"-2147483648"_qs, u"0"_qs, u"0"_qs, u"6"_qs,
+        u"3"_qs });
+    QVERIFY(entryPointedCells(*s, checkEntryAnswers(*s, odd)).isEmpty());
 }
 
 void TestEntryCheck::texts()

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void keyboardOnlyRound();
     void typingWhitensItsCell();
     void mistakesFramedUntilTheTableChanges();
+    void wrongAnswerPointsWithAPaleCopy_data();
+    void wrongAnswerPointsWithAPaleCopy();
     void realErrorBoxIsAnsweredWithOk();
 
 private:
@@ -640,6 +642,92 @@ void TestFrmOne::mistakesFramedUntilTheTableChanges()
     QCOMPARE(window->mistakes(), (QVector<Cell> { cellOfPicture(2), cellOfPicture(4) }));
     QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
     QVERIFY(window->mistakes().isEmpty());
+}
+
+void TestFrmOne::wrongAnswerPointsWithAPaleCopy_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("a click on a cell clears it") << u"click"_qs;
+    QTest::newRow("typing into a cell clears it") << u"type"_qs;
+    QTest::newRow("«Заново» clears it") << u"restart"_qs;
+}
+
+// After a check, a wrong pair that names an empty cell of the board shows a pale copy of
+// its picture there, over the drawing: a third of the way from the board to the picture.
+// A pair naming a cell that holds another picture, one off the board and an untouched
+// row show nothing. The copy goes with the red frames.
+void TestFrmOne::wrongAnswerPointsWithAPaleCopy()
+{
+    QFETCH(QString, event);
+    // Picture k stands at X = 1 + k % 5, Y = 6 - k: (2, 5), (3, 4), (4, 3), (5, 2), (1, 1).
+    ScriptedRandom random(threePlacements(1));
+    open(1, &random);
+    clickCell(0, 0);
+    typeRow(u"5"_qs, u"2"_qs); // swapped: picture 4 stands there
+    typeRow(u"3"_qs, u"3"_qs); // one off: an empty cell
+    typeRow(u"4"_qs, u"6"_qs); // one off, above the board
+    typeRow(u"1"_qs, u"1"_qs); // picture 5 stands there
+    const QImage drawn = window->Image()->canvas().image().convertToFormat(QImage::Format_ARGB32);
+    pressCheck();
+    QCOMPARE(rowVerdicts(grid), u"RXXRR"_qs);
+
+    const Cell named { 3, 2 };
+    QCOMPARE(window->pointedCells().size(), 1);
+    QCOMPARE(window->pointedCells()[0].cell, named);
+    QCOMPARE(window->Image()->canvas().image().convertToFormat(QImage::Format_ARGB32), drawn);
+    const QImage picture = host->images.image(1).convertToFormat(QImage::Format_ARGB32);
+    const auto shownBoard = [this] { return window->Image()->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage shown = shownBoard();
+    int pale = 0;
+    int farFromPicture = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QPoint at(33 * named.c + x, 33 * named.r + y);
+            const QRgb under = drawn.pixel(at);
+            const QRgb full = picture.pixel(x, y);
+            const double a = qAlpha(full) / 255.0 / 3.0;
+            const auto channel = [&](int (*of)(QRgb)) { return of(under) * (1 - a) + of(full) * a; };
+            const QRgb got = shown.pixel(at);
+            // The red frame of a neighbour's picture lies over the shared grid line.
+            if (got == overlay::MistakeColor.rgb())
+                continue;
+            const QString where = QStringLiteral("(%1, %2)").arg(x).arg(y);
+            QVERIFY2(std::abs(qRed(got) - channel(qRed)) <= 2, qPrintable(where));
+            QVERIFY2(std::abs(qGreen(got) - channel(qGreen)) <= 2, qPrintable(where));
+            QVERIFY2(std::abs(qBlue(got) - channel(qBlue)) <= 2, qPrintable(where));
+            if (qAbs(qGray(got) - qGray(under)) >= 10)
+                ++pale;
+            if (qAlpha(full) == 255 && qAbs(qGray(got) - qGray(full)) >= 40)
+                ++farFromPicture;
+        }
+    }
+    // There, and plainly not the picture itself.
+    QVERIFY2(pale >= 100, qPrintable(QString::number(pale)));
+    QVERIFY2(farFromPicture >= 100, qPrintable(QString::number(farFromPicture)));
+    // Nowhere else but the red frames of the wrong rows' pictures.
+    int changedElsewhere = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (!QRect(33 * named.c, 33 * named.r, 32, 32).contains(x, y) && shown.pixel(x, y) != drawn.pixel(x, y)
+                && shown.pixel(x, y) != overlay::MistakeColor.rgb())
+                ++changedElsewhere;
+    QCOMPARE(changedElsewhere, 0);
+
+    if (event == u"click") {
+        clickCell(0, 4);
+    } else if (event == u"type") {
+        grid->MoveCursor(1, 4);
+        grid->setFocus();
+        typeText(u"2"_qs);
+    } else {
+        QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
+    }
+    QVERIFY(window->pointedCells().isEmpty());
+    QVERIFY(window->mistakes().isEmpty());
+    QVERIFY(window->Image()->overlayShapes().isEmpty());
+    const QImage after = shownBoard();
+    const QImage now = window->Image()->canvas().image().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(after.copy(33 * named.c, 33 * named.r, 32, 32), now.copy(33 * named.c, 33 * named.r, 32, 32));
 }
 
 QTEST_MAIN(TestFrmOne)
