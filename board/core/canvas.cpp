@@ -1,5 +1,6 @@
 #include "canvas.h"
 
+#include "devicepixels.h"
 #include "fontfaces.h"
 
 #include <QFontMetrics>
@@ -72,23 +73,30 @@ QRgb Canvas::pixel(int x, int y) const
 
 long long Canvas::device(long long v) const
 {
-    if (m_ratio == 1)
-        return v;
-    return static_cast<long long>(std::floor(static_cast<long double>(v) * m_ratio + 0.5L));
+    return devicepixels::edge(v, m_ratio);
 }
 
 // The surface is always RGB32 (opaque alpha byte): the pixels go straight into the
 // scan lines `bits`, as QImage::setPixel costs a hundred instructions a pixel.
-inline void Canvas::putPixel(uchar* bits, qsizetype stride, long long x, long long y, QRgb rgb) const
+//
+// At a ratio above 1 a pixel of a line covers its logical pixel's device pixels
+// along the line and one line width across it; `span` cuts that further (the
+// ring of a rectangle's outline).
+inline void Canvas::putPixel(
+    uchar* bits, qsizetype stride, long long x, long long y, QRgb rgb, bool alongX, const DeviceBox& span) const
 {
     if (m_ratio == 1) {
         reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
         return;
     }
-    const long long right = std::min<long long>(device(x + 1), m_image.width());
-    const long long bottom = std::min<long long>(device(y + 1), m_image.height());
-    for (long long dy = device(y); dy < bottom; ++dy)
-        std::fill(reinterpret_cast<QRgb*>(bits + dy * stride) + device(x),
+    const long long left = std::max<long long>(device(x), span.left);
+    const long long top = std::max<long long>(device(y), span.top);
+    const long long right = std::min<long long>(
+        { alongX ? device(x + 1) : device(x) + m_lineWidth, span.right, (long long)m_image.width() });
+    const long long bottom = std::min<long long>(
+        { alongX ? device(y) + m_lineWidth : device(y + 1), span.bottom, (long long)m_image.height() });
+    for (long long dy = top; dy < bottom; ++dy)
+        std::fill(reinterpret_cast<QRgb*>(bits + dy * stride) + left,
             reinterpret_cast<QRgb*>(bits + dy * stride) + right, rgb);
 }
 
@@ -98,7 +106,11 @@ bool Canvas::ensureSurface()
         if (m_controlSize.width() <= 0 || m_controlSize.height() <= 0)
             return false;
         m_surfaceSize = m_controlSize;
-        m_image = QImage(int(device(m_surfaceSize.width())), int(device(m_surfaceSize.height())), QImage::Format_RGB32);
+        m_lineWidth = devicepixels::lineWidth(1, m_ratio);
+        // The last logical column and row carry the closing lines: the surface
+        // ends where a line on them ends.
+        m_image = QImage(int(device(m_surfaceSize.width() - 1) + m_lineWidth),
+            int(device(m_surfaceSize.height() - 1) + m_lineWidth), QImage::Format_RGB32);
         m_image.setDevicePixelRatio(m_ratio);
         m_image.fill(Qt::white);
     }
@@ -163,15 +175,21 @@ void Canvas::setDevicePixelRatio(qreal ratio)
 
 void Canvas::fillRect(long long x1, long long y1, long long x2, long long y2, TColor color)
 {
-    // Fills logical x1 .. x2 - 1, y1 .. y2 - 1, cut to the surface.
-    const int left = int(std::clamp<long long>(device(x1), 0, m_image.width()));
-    const int top = int(std::clamp<long long>(device(y1), 0, m_image.height()));
-    const int right = int(std::clamp<long long>(device(x2), left, m_image.width()));
-    const int bottom = int(std::clamp<long long>(device(y2), top, m_image.height()));
+    // Fills logical x1 .. x2 - 1, y1 .. y2 - 1.
+    fillDevice(device(x1), device(y1), device(x2), device(y2), color);
+}
+
+void Canvas::fillDevice(long long left, long long top, long long right, long long bottom, TColor color)
+{
+    // Device left .. right - 1, top .. bottom - 1, cut to the surface.
+    const int l = int(std::clamp<long long>(left, 0, m_image.width()));
+    const int t = int(std::clamp<long long>(top, 0, m_image.height()));
+    const int r = int(std::clamp<long long>(right, l, m_image.width()));
+    const int b = int(std::clamp<long long>(bottom, t, m_image.height()));
     const QRgb rgb = toQRgb(color);
-    for (int y = top; y < bottom; ++y) {
+    for (int y = t; y < b; ++y) {
         auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        std::fill(line + left, line + right, rgb);
+        std::fill(line + l, line + r, rgb);
     }
 }
 
@@ -211,7 +229,6 @@ void Canvas::rectangleNow(long long x1, long long y1, long long x2, long long y2
         fillRect(x1, y1, x2 - 1, y2 - 1, Brush.Color);
         return;
     }
-    fillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Brush.Color);
     // The outline runs clockwise from the top-left corner with an unbroken dot
     // pattern; each side is walked only where it lies on the surface.
     const long long right = x2 - 1;
@@ -221,33 +238,41 @@ void Canvas::rectangleNow(long long x1, long long y1, long long x2, long long y2
     const bool dotted = Pen.Style == PenStyle::Dot;
     const QRgb penRgb = toQRgb(Pen.Color);
     const QRgb gapRgb = dotted ? toQRgb(Brush.Color) : penRgb;
+    // The outline's device pixels: each side one line width, the right and
+    // bottom ones ending where a line on the last logical pixel ends.
+    const DeviceBox outer { device(x1), device(y1), device(right) + m_lineWidth, device(bottom) + m_lineWidth };
     // put is only called with points on the surface.
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    auto put = [&](long long x, long long y, long long phase) {
-        putPixel(bits, stride, x, y, phase % 2 == 0 ? penRgb : gapRgb);
+    auto put = [&](long long x, long long y, long long phase, bool alongX) {
+        putPixel(bits, stride, x, y, phase % 2 == 0 ? penRgb : gapRgb, alongX, outer);
     };
     if (right == x1 || bottom == y1) {
         const long long width = right - x1 + 1;
+        const bool alongX = bottom == y1;
         for (long long y = std::max(y1, 0LL); y <= std::min(bottom, h - 1); ++y)
             for (long long x = std::max(x1, 0LL); x <= std::min(right, w - 1); ++x)
-                put(x, y, (y - y1) * width + (x - x1));
+                put(x, y, (y - y1) * width + (x - x1), alongX);
         return;
     }
     const long long top = right - x1;
     const long long side = bottom - y1;
     if (y1 >= 0 && y1 < h)
         for (long long x = std::max(x1, 0LL); x <= std::min(right - 1, w - 1); ++x)
-            put(x, y1, x - x1);
+            put(x, y1, x - x1, true);
     if (right >= 0 && right < w)
         for (long long y = std::max(y1, 0LL); y <= std::min(bottom - 1, h - 1); ++y)
-            put(right, y, top + (y - y1));
+            put(right, y, top + (y - y1), false);
     if (bottom >= 0 && bottom < h)
         for (long long x = std::min(right, w - 1); x >= std::max(x1 + 1, 0LL); --x)
-            put(x, bottom, top + side + (right - x));
+            put(x, bottom, top + side + (right - x), true);
     if (x1 >= 0 && x1 < w)
         for (long long y = std::min(bottom, h - 1); y >= std::max(y1 + 1, 0LL); --y)
-            put(x1, y, 2 * top + side + (bottom - y));
+            put(x1, y, 2 * top + side + (bottom - y), false);
+    // The inside last: at a ratio above 1 it also takes back what the corners'
+    // and the left and top sides' logical pixels cover beyond one line width.
+    fillDevice(outer.left + m_lineWidth, outer.top + m_lineWidth, outer.right - m_lineWidth, outer.bottom - m_lineWidth,
+        Brush.Color);
 }
 
 void Canvas::MoveTo(int x, int y)
@@ -305,6 +330,7 @@ void Canvas::lineNow(QPoint from, QPoint to, int dotPhase)
     const QRgb gapRgb = dotted ? toQRgb(Brush.Color) : penRgb;
     const long long width = m_surfaceSize.width();
     const long long height = m_surfaceSize.height();
+    const DeviceBox surface { 0, 0, m_image.width(), m_image.height() };
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
     for (long long i = first; i <= last; ++i) {
@@ -312,7 +338,7 @@ void Canvas::lineNow(QPoint from, QPoint to, int dotPhase)
         const long long py = xMajor ? from.y() + minorOffset(dy, i, steps) : from.y() + dir * i;
         if (px < 0 || py < 0 || px >= width || py >= height)
             continue;
-        putPixel(bits, stride, px, py, (dotPhase + i) % 2 == 0 ? penRgb : gapRgb);
+        putPixel(bits, stride, px, py, (dotPhase + i) % 2 == 0 ? penRgb : gapRgb, xMajor, surface);
     }
 }
 

@@ -72,11 +72,15 @@ private:
 // antialiasing; whatever falls outside the surface is cut off.
 //
 // Coordinates are logical pixels. At a device pixel ratio above 1 the surface
-// has that many more pixels: each logical pixel of a line or a dot covers the
-// whole device pixels from round(x * ratio) to round((x + 1) * ratio), so lines
-// stay sharp in their two colours, while text and pictures are drawn at the
-// device's own resolution. At ratio 1 the surface is one pixel for each logical
-// pixel. The canvas remembers what it drew, so that at a new ratio it draws it
+// has that many more pixels: a logical pixel x covers the device pixels from
+// round(x * ratio) to round((x + 1) * ratio), which are one more in some places
+// than in others at a ratio such as 1.25. Areas cover their logical pixels
+// whole; a line or an outline covers its logical pixels along its length and
+// one line width across (devicepixels::lineWidth), so that every line has one
+// width wherever it lies and stays sharp in its two colours. The surface ends
+// where a line on its last logical column and row ends. Text and pictures are
+// drawn at the device's own resolution. At ratio 1 the surface is one pixel for
+// each logical pixel. The canvas remembers what it drew, so that at a new ratio it draws it
 // all again.
 class Canvas
 {
@@ -144,9 +148,20 @@ private:
     int advance(const QString& s) const;
     // The device pixel where logical coordinate v begins.
     long long device(long long v) const;
-    // Sets every device pixel of logical pixel (x, y), which lies on the surface.
-    void putPixel(uchar* bits, qsizetype stride, long long x, long long y, QRgb rgb) const;
+    // Device pixels left .. right - 1, top .. bottom - 1.
+    struct DeviceBox {
+        long long left;
+        long long top;
+        long long right;
+        long long bottom;
+    };
+    // Sets the device pixels of logical pixel (x, y) of a line, which lies on the
+    // surface: the whole logical pixel along the line (along x or y), one line
+    // width across it, no more than `span`.
+    void putPixel(
+        uchar* bits, qsizetype stride, long long x, long long y, QRgb rgb, bool alongX, const DeviceBox& span) const;
     void fillRect(long long x1, long long y1, long long x2, long long y2, TColor color);
+    void fillDevice(long long left, long long top, long long right, long long bottom, TColor color);
     void changed();
     // Draws, and remembers the drawing for a change of ratio.
     void perform(Operation operation, bool coversSurface = false);
@@ -159,6 +174,8 @@ private:
     // The logical size of the surface.
     QSize m_surfaceSize;
     qreal m_ratio = 1;
+    // The device width of a line at m_ratio.
+    int m_lineWidth = 1;
     bool m_replaying = false;
     std::vector<Operation> m_drawn;
     // Set once more was drawn than is remembered: a new ratio then scales the surface.

@@ -1,5 +1,7 @@
 #include "overlay.h"
 
+#include "devicepixels.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -15,15 +17,13 @@ double channel(int value)
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+// A ring `width` pixels wide just inside r. At a device pixel ratio above 1 the
+// ring lies on device pixels: every side has one width, and the right and
+// bottom sides end where lines on the rectangle's last logical pixels end.
 void fillRing(QPainter& p, const QRect& r, int width, const QColor& color)
 {
-    const int w = std::min({ width, r.width() / 2, r.height() / 2 });
-    if (w <= 0)
-        return;
-    p.fillRect(QRect(r.left(), r.top(), r.width(), w), color);
-    p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), color);
-    p.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), color);
-    p.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), color);
+    const qreal ratio = devicepixels::ratioOf(p);
+    devicepixels::fillRing(p, devicepixels::framed(r, ratio), devicepixels::lineWidth(width, ratio), color);
 }
 }
 
@@ -124,7 +124,7 @@ void paint(QPainter& p, const Shapes& shapes)
             fillRing(p, shape.rect, shape.width, shape.color);
             break;
         case Shape::Kind::Veil:
-            p.fillRect(shape.rect, shape.color);
+            devicepixels::fillDevice(p, devicepixels::area(shape.rect, devicepixels::ratioOf(p)), shape.color);
             break;
         case Shape::Kind::Tick:
             paintMark(p, Mark::Right, shape.rect, shape.color, shape.width);

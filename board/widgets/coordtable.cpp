@@ -1,5 +1,6 @@
 #include "coordtable.h"
 
+#include "devicepixels.h"
 #include "fontfaces.h"
 #include "overlay.h"
 #include "tablesearch.h"
@@ -183,11 +184,13 @@ protected:
         const QPalette& pal = palette();
         p.fillRect(viewport()->rect(), pal.color(QPalette::Button));
         p.setFont(font());
+        const qreal ratio = devicepixels::ratioOf(p);
         for (int i = 0; i < count(); ++i) {
             const QRect r(sectionViewportPosition(i), 0, sectionSize(i), viewport()->height());
             const bool down = i == m_pressed && m_pressedInside;
-            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), pal.color(QPalette::Mid));
-            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), pal.color(QPalette::Mid));
+            const QRect device = devicepixels::area(r, ratio);
+            devicepixels::fillDevice(p, devicepixels::bottomLine(device, 1, ratio), pal.color(QPalette::Mid));
+            devicepixels::fillDevice(p, devicepixels::rightLine(device, 1, ratio), pal.color(QPalette::Mid));
             if (down)
                 p.fillRect(r.adjusted(0, 0, -1, -1), pal.color(QPalette::Midlight).darker(110));
             p.setPen(pal.color(QPalette::Text));
@@ -265,10 +268,16 @@ public:
         const overlay::Mark mark = overlay::verdictMark(own);
 
         p->save();
-        p->fillRect(cell, background);
+        // The grid's lines on the cell's right and bottom lie on device pixels,
+        // one width wherever the cell is; the cell's colour takes the rest.
+        const qreal ratio = devicepixels::ratioOf(*p);
+        const QRect device = devicepixels::area(full, ratio);
+        const QRect right = devicepixels::rightLine(device, 1, ratio);
+        const QRect bottom = devicepixels::bottomLine(device, 1, ratio);
+        devicepixels::fillDevice(*p, device.adjusted(0, 0, -right.width(), -bottom.height()), background);
         const QColor grid = pal.color(QPalette::Button);
-        p->fillRect(QRect(full.left(), full.bottom(), full.width(), 1), grid);
-        p->fillRect(QRect(full.right(), full.top(), 1, full.height()), grid);
+        devicepixels::fillDevice(*p, bottom, grid);
+        devicepixels::fillDevice(*p, right, grid);
         // White marks keep 3 : 1 against green and red in colour, in grey and to red-green blind eyes.
         overlay::paintMark(*p, mark, markBox(cell), Qt::white, MarkLineWidth);
         const QRect area = shownTextArea(cell, mark);
@@ -285,7 +294,8 @@ public:
         p->setPen(ink);
         p->drawText(area, flags, shown);
         if (m_table->showsCursorAt(column, row))
-            overlay::paint(*p, { { overlay::Shape::Kind::Frame, cell, CursorFrameColor, CursorFrameWidth } });
+            devicepixels::fillRing(*p, device.adjusted(0, 0, -right.width(), -bottom.height()),
+                devicepixels::lineWidth(CursorFrameWidth, ratio), CursorFrameColor);
         p->restore();
     }
 
@@ -671,8 +681,9 @@ bool CoordTable::event(QEvent* event)
     // The frame: a plain one-pixel line around the table.
     if (event->type() == QEvent::Paint) {
         QPainter p(this);
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        const qreal ratio = devicepixels::ratioOf(p);
+        devicepixels::fillRing(
+            p, devicepixels::area(rect(), ratio), devicepixels::lineWidth(1, ratio), palette().color(QPalette::Dark));
         return true;
     }
     return QTableView::event(event);

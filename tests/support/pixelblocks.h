@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QPair>
 #include <QRect>
+#include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 // Measures for pictures drawn at a device pixel ratio above 1.
@@ -32,4 +35,49 @@ inline double uniformBlockShare(const QImage& image, QRect region)
         }
     }
     return blocks == 0 ? 1.0 : double(uniform) / blocks;
+}
+
+// The device width of a line one logical pixel wide: the ratio rounded down, at least 1.
+inline int lineWidth(qreal ratio)
+{
+    return std::max(1, int(std::floor(ratio)));
+}
+
+// The device size of a surface `side` logical pixels wide whose last logical
+// column is a line: it ends where that line ends.
+inline int surfaceSide(int side, qreal ratio)
+{
+    return toDevice(side - 1, ratio) + lineWidth(ratio);
+}
+
+// The runs of pixels that `marked` accepts along a device row (alongX) or
+// column, where a pixel counts when it is accepted in any of the rows or
+// columns `across` lists: (first device pixel, width) for each run.
+template <typename Marked>
+QVector<QPair<int, int>> runsWhere(const QImage& image, bool alongX, const QVector<int>& across, Marked marked)
+{
+    QVector<QPair<int, int>> runs;
+    const int length = alongX ? image.width() : image.height();
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        bool hit = false;
+        if (i < length)
+            for (int a : across)
+                hit = hit || marked(alongX ? image.pixel(i, a) : image.pixel(a, i));
+        if (hit && start < 0)
+            start = i;
+        if (!hit && start >= 0) {
+            runs.append({ start, i - start });
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// The runs of pixels that are not `ground` along a device row (vertical) or
+// column, where a pixel counts when it is not `ground` in any of the rows or
+// columns `across` lists: (first device pixel, width) for each run.
+inline QVector<QPair<int, int>> runsAlong(const QImage& image, bool alongX, const QVector<int>& across, QRgb ground)
+{
+    return runsWhere(image, alongX, across, [ground](QRgb p) { return p != ground; });
 }

@@ -57,7 +57,7 @@ private Q_SLOTS:
         const QImage& image = w.board.image();
         const int side = w.state.BoardCols * w.state.CellWidth + 1;
         QCOMPARE(image.devicePixelRatio(), ratio);
-        QCOMPARE(image.size(), QSize(toDevice(side, ratio), toDevice(side, ratio)));
+        QCOMPARE(image.size(), QSize(surfaceSide(side, ratio), surfaceSide(side, ratio)));
         const QSet<QRgb> written { toQRgb(colors::clWhite), toQRgb(colors::clGray), toQRgb(colors::clBlack),
             toQRgb(colors::clGreen), toQRgb(colors::clRed) };
         const QSet<QRgb> found = coloursOf(image);
@@ -67,8 +67,7 @@ private Q_SLOTS:
         // pattern, the columns beside it are white.
         const int x = 2 * w.state.CellWidth;
         const int left = toDevice(x, ratio);
-        const int right = toDevice(x + 1, ratio);
-        QVERIFY(right - left == int(std::floor(ratio)) || right - left == int(std::ceil(ratio)));
+        const int right = left + lineWidth(ratio);
         for (int y = 1; y < 12; ++y) {
             const QRgb expected = toQRgb(y % 2 == 0 ? colors::clGray : colors::clWhite);
             for (int dy = toDevice(y, ratio); dy < toDevice(y + 1, ratio); ++dy) {
@@ -84,6 +83,66 @@ private Q_SLOTS:
             const QRect labels(0, 0, toDevice(w.state.CellWidth, ratio), image.height());
             QVERIFY(uniformBlockShare(image.copy(labels), QRect(QPoint(2, 2), labels.size() - QSize(4, 4))) < 0.97);
         }
+    }
+
+    // Every line of one kind has one device width at a ratio, wherever it lies:
+    // the grid's lines, the axes, the board's outline and the strip's lines,
+    // measured across the whole board as runs of non-white pixels. Each line
+    // starts where its logical pixel starts; the distance between two lines
+    // may differ by one device pixel instead.
+    void everyLineOneWidth_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("level");
+        for (const qreal ratio : { 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0 })
+            QTest::addRow("%g, level 1", ratio) << ratio << 1;
+        for (const qreal ratio : { 1.25, 1.5 })
+            for (const int level : { 2, 3 })
+                QTest::addRow("%g, level %d", ratio, level) << ratio << level;
+    }
+
+    void everyLineOneWidth()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(int, level);
+        FakeBoardWindow w;
+        w.level = level;
+        // No pictures in the strip: only its lines are measured.
+        w.images = ImageList();
+        w.board.setDevicePixelRatio(ratio);
+        w.strip.setDevicePixelRatio(ratio);
+        drawBoard(w);
+        const int cell = w.state.CellWidth;
+        const int width = lineWidth(ratio);
+        const QRgb white = toQRgb(colors::clWhite);
+        auto device = [ratio](std::initializer_list<int> logical) {
+            QVector<int> rows;
+            for (int v : logical)
+                for (int d = toDevice(v, ratio); d < toDevice(v + 1, ratio); ++d)
+                    rows.append(d);
+            return rows;
+        };
+        auto expectLines = [&](const QVector<QPair<int, int>>& runs, int count, const char* what) {
+            QVector<QPair<int, int>> expected;
+            for (int k = 0; k < count; ++k)
+                expected.append({ toDevice(k * cell, ratio), width });
+            if (runs != expected) {
+                QStringList found;
+                for (const auto& run : runs)
+                    found << QStringLiteral("%1+%2").arg(run.first).arg(run.second);
+                QFAIL(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), found.join(u' '))));
+            }
+        };
+        // Two logical rows (columns) together hold every pixel of a dotted line.
+        // Row 28 of the top row of cells and column 76 of the third column are
+        // clear of the digits.
+        const QImage& board = w.board.image();
+        expectLines(runsAlong(board, true, device({ 28, 29 }), white), w.state.BoardCols + 1, "board, vertical");
+        expectLines(runsAlong(board, false, device({ 76, 77 }), white), w.state.BoardRows + 1, "board, horizontal");
+        const QImage& strip = w.strip.image();
+        QCOMPARE(runsAlong(strip, true, device({ 16, 17 }), white),
+            (QVector<QPair<int, int>> { { 0, width }, { toDevice(cell - 1, ratio), width } }));
+        expectLines(runsAlong(strip, false, device({ 16, 17 }), white), w.state.PictureCount + 1, "strip, horizontal");
     }
 
     // A new ratio (the window moved to another screen) draws everything again:

@@ -1,5 +1,6 @@
 #include "boardfixture.h"
 #include "overlay.h"
+#include "pixelblocks.h"
 
 #include <QImage>
 #include <QPainter>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void framesArePixelExact();
     void stripMarks();
     void atTwiceTheDensityTheSameCellsAreFramed();
+    void framesHaveOneWidthAtEveryRatio_data();
+    void framesHaveOneWidthAtEveryRatio();
 };
 
 void TestOverlay::contrast_data()
@@ -168,6 +171,60 @@ void TestOverlay::atTwiceTheDensityTheSameCellsAreFramed()
     QCOMPARE(image.pixel(136, 202), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(199, 265), MistakeColor.rgb());
     QCOMPARE(image.pixel(131, 198), qRgb(255, 255, 255));
+}
+
+void TestOverlay::framesHaveOneWidthAtEveryRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : { 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0 })
+        QTest::addRow("%g", ratio) << ratio;
+}
+
+// At every ratio each frame of a kind has one device width on all four sides,
+// in every cell: it starts on its first logical pixel's first device pixel and
+// ends where a line on its last logical pixel ends (the grid line it covers).
+void TestOverlay::framesHaveOneWidthAtEveryRatio()
+{
+    QFETCH(qreal, ratio);
+    auto s = boardAtLevel(3);
+    const int side = s->BoardCols * s->CellWidth + 1;
+    auto measure = [&](const Shape& shape) {
+        QImage image(surfaceSide(side, ratio), surfaceSide(side, ratio), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            paint(p, { shape });
+        }
+        const QRect r = shape.rect;
+        const int left = toDevice(r.left(), ratio);
+        const int top = toDevice(r.top(), ratio);
+        const int right = toDevice(r.right(), ratio) + lineWidth(ratio);
+        const int bottom = toDevice(r.bottom(), ratio) + lineWidth(ratio);
+        const int w = std::max(1, int(std::floor(shape.width * ratio)));
+        const int middleX = toDevice(r.center().x(), ratio);
+        const int middleY = toDevice(r.center().y(), ratio);
+        const QVector<QPair<int, int>> across = runsAlong(image, true, { middleY }, qRgb(255, 255, 255));
+        const QVector<QPair<int, int>> down = runsAlong(image, false, { middleX }, qRgb(255, 255, 255));
+        const QVector<QPair<int, int>> expectedAcross { { left, w }, { right - w, w } };
+        const QVector<QPair<int, int>> expectedDown { { top, w }, { bottom - w, w } };
+        return across == expectedAcross && down == expectedDown;
+    };
+    for (int c = 0; c < s->BoardCols; ++c) {
+        for (int r = 0; r < s->BoardRows; ++r) {
+            BoardMarks marks;
+            marks.mistakes = { Cell { c, r } };
+            marks.cursor = Cell { c, r };
+            const Shapes shapes = boardShapes(*s, marks);
+            QVERIFY2(measure(shapes[0]), qPrintable(QStringLiteral("red frame, cell %1,%2").arg(c).arg(r)));
+            QVERIFY2(measure(shapes[1]), qPrintable(QStringLiteral("cursor, cell %1,%2").arg(c).arg(r)));
+        }
+    }
+    for (int place = 0; place < s->PictureCount; ++place) {
+        StripMarks marks;
+        marks.chosen = place;
+        QVERIFY2(measure(stripShapes(*s, marks).constLast()), qPrintable(QStringLiteral("strip, place %1").arg(place)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOverlay)

@@ -6,9 +6,11 @@
 #include "assistant.h"
 #include "balloon.h"
 #include "characterwindow.h"
+#include "coordtable.h"
 #include "criticalbox.h"
 #include "fakemenuhost.h"
 #include "frmOne.h"
+#include "frmTwo.h"
 #include "imagecontrol.h"
 #include "pixelblocks.h"
 #include "tcolor.h"
@@ -55,7 +57,7 @@ private Q_SLOTS:
         QCOMPARE(window.ImageR()->canvas().devicePixelRatio(), m_ratio);
         const QImage& image = canvas.image();
         const int side = frmOne::BoardCols * frmOne::CellWidth + 1;
-        QCOMPARE(image.size(), QSize(toDevice(side, m_ratio), toDevice(side, m_ratio)));
+        QCOMPARE(image.size(), QSize(surfaceSide(side, m_ratio), surfaceSide(side, m_ratio)));
 
         const QSet<QRgb> written { toQRgb(colors::clWhite), toQRgb(colors::clGray), toQRgb(colors::clBlack),
             toQRgb(colors::clGreen), toQRgb(colors::clRed) };
@@ -90,13 +92,91 @@ private Q_SLOTS:
             const int y = r * frmOne::CellHeight;
             if (r == frmOne::BoardRows - 1)
                 continue; // the X axis, solid black
-            for (int dy = toDevice(y, m_ratio); dy < toDevice(y + 1, m_ratio); ++dy)
+            for (int dy = toDevice(y, m_ratio); dy < toDevice(y, m_ratio) + lineWidth(m_ratio); ++dy)
                 for (int dx = toDevice(frmOne::CellWidth + 1, m_ratio); dx < image.width(); ++dx) {
                     const QRgb p = image.pixel(dx, dy);
                     QVERIFY2(p == toQRgb(colors::clGray) || p == toQRgb(colors::clWhite),
                         qPrintable(QStringLiteral("line %1, pixel %2,%3 is %4").arg(r).arg(dx).arg(dy).arg(p, 0, 16)));
                 }
         }
+    }
+
+    // What the screen shows of «Расставь картинки», as the window paints
+    // itself: the board's lines and the table's lines each have one device
+    // width, wherever they lie, at every level.
+    void linesOnScreenHaveOneWidth_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("easy") << 1;
+        QTest::newRow("normal") << 2;
+        QTest::newRow("hard") << 3;
+    }
+
+    void linesOnScreenHaveOneWidth()
+    {
+        QFETCH(int, level);
+        FakeMenuHost host;
+        host.currentLevel = level;
+        TfTwo window(host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = window.grab().toImage();
+        QCOMPARE(shot.devicePixelRatio(), m_ratio);
+        const int width = lineWidth(m_ratio);
+        // A control at a fractional device position covers one device pixel
+        // more on either side, depending on rounding: taken as well.
+        auto deviceRect = [this, &window](const QWidget* w, const QRect& r) {
+            const QPoint at = w->mapTo(&window, r.topLeft());
+            return QRect(QPoint(toDevice(at.x(), m_ratio), toDevice(at.y(), m_ratio)),
+                QPoint(toDevice(at.x() + r.width(), m_ratio), toDevice(at.y() + r.height(), m_ratio)));
+        };
+        auto describe = [](const QVector<QPair<int, int>>& runs) {
+            QStringList found;
+            for (const auto& run : runs)
+                found << QStringLiteral("%1+%2").arg(run.first).arg(run.second);
+            return found.join(u' ');
+        };
+        auto oneWidth = [width](const QVector<QPair<int, int>>& runs) {
+            return std::all_of(runs.begin(), runs.end(), [width](const auto& run) { return run.second == width; });
+        };
+
+        // The board: runs of its lines' colours across a row and a column of
+        // cells clear of the digits, two logical pixels each so the dots join.
+        const ImageControl* board = window.Image();
+        const QRect onBoard = deviceRect(board, QRect(QPoint(0, 0), board->canvas().controlSize()));
+        const QImage boardShot = shot.copy(onBoard);
+        const QRgb gray = toQRgb(colors::clGray);
+        const QRgb black = toQRgb(colors::clBlack);
+        auto isLine = [gray, black](QRgb p) { return p == gray || p == black; };
+        auto across = [this](int logical) {
+            QVector<int> lines;
+            for (int d = toDevice(logical, m_ratio); d < toDevice(logical + 2, m_ratio); ++d)
+                lines.append(d);
+            return lines;
+        };
+        const int cells = board->canvas().controlSize().width() / frmTwo::CellWidth;
+        const auto vertical = runsWhere(boardShot, true, across(28), isLine);
+        QVERIFY2(vertical.size() == cells + 1 && oneWidth(vertical), qPrintable(describe(vertical)));
+        const auto horizontal = runsWhere(boardShot, false, across(76), isLine);
+        QVERIFY2(horizontal.size() == cells + 1 && oneWidth(horizontal), qPrintable(describe(horizontal)));
+
+        // The table: its grid's lines between and below the cells, in the
+        // grid's own colour, inside the cells' area.
+        CoordTable* table = window.GridInput();
+        QWidget* cellsArea = table->viewport();
+        const QRgb grid = table->palette().color(QPalette::Button).rgb();
+        const int rows = table->RowCount();
+        const int rowHeight = table->rowHeight(0);
+        const int columnsWidth = table->ColumnWidth(0) + table->ColumnWidth(1);
+        const QImage tableShot = shot.copy(deviceRect(cellsArea, QRect(0, 0, columnsWidth, rows * rowHeight)));
+        auto isGrid = [grid](QRgb p) { return p == grid; };
+        // Above the digits.
+        const int clearRow = toDevice(3, m_ratio);
+        const auto columns = runsWhere(tableShot, true, { clearRow }, isGrid);
+        QVERIFY2(columns.size() == CoordTable::ColumnCount && oneWidth(columns), qPrintable(describe(columns)));
+        const int middleColumn = toDevice(table->ColumnWidth(0) / 2 - 6, m_ratio);
+        const auto lines = runsWhere(tableShot, false, { middleColumn }, isGrid);
+        QVERIFY2(lines.size() == rows && oneWidth(lines), qPrintable(describe(lines)));
     }
 
     // The frog is drawn from its larger frames, and the window's outline is
