@@ -19,7 +19,7 @@ public:
 
     // The nine pictures compiled into the game (":/pictures/1.png" .. "9.png").
     // A picture that cannot be read becomes a blank and is listed in errors().
-    // Their larger drawings ("<k>@1.5x.png", "<k>@2x.png") are read the first
+    // Their larger drawings ("<k>@1.25x.png", "<k>@1.5x.png", "<k>@2x.png") are read the first
     // time a canvas draws at a ratio above 1.
     static ImageList fromResources();
 
@@ -40,7 +40,7 @@ public:
     CanvasPicture bitmapPicture(int k) const;
 
     // The scales the larger drawings are made at.
-    static constexpr qreal kLargerScales[] = { 1.5, 2.0 };
+    static constexpr qreal kLargerScales[] = { 1.25, 1.5, 2.0 };
 
     const QStringList& errors() const { return m_errors; }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <utility>
 
 namespace criticalbox
 {
@@ -18,14 +19,22 @@ Handler& handler()
     return current;
 }
 
-// The error icon for a screen of `ratio`: the 32 px drawing at ratio 1, else the
-// 64 px one, made smaller where the screen is less dense than that.
+// The error icon for a screen of `ratio`: the 32 px drawing at ratio 1, else
+// the drawing made for the smallest dense scale at least as fine as the screen
+// (1.25, 1.5 or 2), made smaller where the screen lies between those.
 QPixmap errorIcon(qreal ratio)
 {
     constexpr int Side = 32;
     if (ratio <= 1)
         return QPixmap::fromImage(readPng(QStringLiteral(":/icons/error.png")));
-    QImage large = readPng(QStringLiteral(":/icons/error@2x.png"));
+    QString name = QStringLiteral(":/icons/error@2x.png");
+    for (const auto& [scale, file] : { std::pair { 1.25, "error@1.25x" }, std::pair { 1.5, "error@1.5x" } }) {
+        if (ratio <= scale) {
+            name = QStringLiteral(":/icons/%1.png").arg(QLatin1String(file));
+            break;
+        }
+    }
+    QImage large = readPng(name);
     if (large.isNull())
         return {};
     large.setDevicePixelRatio(1);

@@ -32,13 +32,16 @@
 namespace
 {
 
-// A button glyph at its own size and at twice it, for dense screens. Read with
-// readPng: a QIcon given the file's name would have every image plugin
-// installed loaded for it, a few milliseconds of the first opening.
+// A button glyph at its own size and at 1.25, 1.5 and 2 times it, for dense
+// screens: each drawn from the source at that device size, so the common
+// fractional scales show it sharp rather than made smaller from the largest.
+// Read with readPng: a QIcon given the file's name would have every image
+// plugin installed loaded for it, a few milliseconds of the first opening.
 QIcon glyph(const QString& name)
 {
     QIcon icon;
-    for (const auto& [suffix, ratio] : { std::pair { "", 1.0 }, std::pair { "@2x", 2.0 } }) {
+    for (const auto& [suffix, ratio] :
+        { std::pair { "", 1.0 }, std::pair { "@1.25x", 1.25 }, std::pair { "@1.5x", 1.5 }, std::pair { "@2x", 2.0 } }) {
         QPixmap picture
             = QPixmap::fromImage(readPng(QStringLiteral(":/glyphs/%1%2.png").arg(name, QLatin1String(suffix))));
         if (picture.isNull())

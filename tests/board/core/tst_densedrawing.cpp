@@ -199,6 +199,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QString>("drawing");
+        QTest::newRow("1.25") << 1.25 << QStringLiteral(":/pictures/%1@1.25x.png");
         QTest::newRow("1.5") << 1.5 << QStringLiteral(":/pictures/%1@1.5x.png");
         QTest::newRow("2") << 2.0 << QStringLiteral(":/pictures/%1@2x.png");
     }

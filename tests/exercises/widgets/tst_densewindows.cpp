@@ -28,6 +28,38 @@
 
 #include <memory>
 
+namespace
+{
+// Whether `picture` appears one to one somewhere in `shot`: every opaque pixel
+// of it is there unchanged, as a picture drawn without any scaling is.
+bool appearsUnscaled(const QImage& shot, const QImage& picture)
+{
+    const QImage s = shot.convertToFormat(QImage::Format_ARGB32);
+    const QImage p = picture.convertToFormat(QImage::Format_ARGB32);
+    QVector<QPoint> opaque;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            if (qAlpha(p.pixel(x, y)) == 255)
+                opaque.append(QPoint(x, y));
+    if (opaque.isEmpty())
+        return false;
+    for (int oy = 0; oy + p.height() <= s.height(); ++oy)
+        for (int ox = 0; ox + p.width() <= s.width(); ++ox)
+            if (std::all_of(opaque.begin(), opaque.end(),
+                    [&](QPoint at) { return (s.pixel(at + QPoint(ox, oy)) | 0xff000000) == p.pixel(at); }))
+                return true;
+    return false;
+}
+
+// The art file drawn for `ratio`: "<stem>@1.25x.png" and so on.
+QImage artFor(const QString& stem, qreal ratio)
+{
+    QImage image(QStringLiteral("%1@%2x.png").arg(stem, QString::number(ratio)));
+    image.setDevicePixelRatio(1);
+    return image;
+}
+}
+
 class TestDenseWindows : public QObject
 {
     Q_OBJECT
@@ -214,6 +246,27 @@ private Q_SLOTS:
         assistant.setVisible(false);
     }
 
+    // The buttons' glyphs come from drawings made for the screen's ratio and
+    // reach the screen one to one, at 1.25 and 1.5 as at 2.
+    void buttonGlyphsAtTheDeviceSize()
+    {
+        FakeMenuHost host;
+        TfTwo window(host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::pair<QPushButton*, QString> buttons[]
+            = { { window.btnRestart(), QStringLiteral(":/glyphs/restart") },
+                  { window.btnCheckErrors(), QStringLiteral(":/glyphs/check") } };
+        for (const auto& [button, stem] : buttons) {
+            const QImage drawing = artFor(stem, m_ratio);
+            QCOMPARE(drawing.size(), QSize(qRound(32 * m_ratio), qRound(32 * m_ratio)));
+            QImage chosen = button->icon().pixmap(button->iconSize(), m_ratio).toImage();
+            chosen.setDevicePixelRatio(1);
+            QCOMPARE(chosen.convertToFormat(QImage::Format_ARGB32), drawing.convertToFormat(QImage::Format_ARGB32));
+            QVERIFY2(appearsUnscaled(window.grab().toImage(), drawing), qPrintable(stem));
+        }
+    }
+
     // The balloon's icon is drawn for the screen: a picture of the device's pixels.
     void balloonIconForTheScreen()
     {
@@ -222,14 +275,20 @@ private Q_SLOTS:
         assistant.setFastShowHide(true);
         assistant.setVisible(true);
         QPixmap icon;
-        auto connection = connect(&assistant, &Assistant::balloonOpened, this, [&icon](Balloon* balloon) {
+        QImage shot;
+        auto connection = connect(&assistant, &Assistant::balloonOpened, this, [&icon, &shot](Balloon* balloon) {
             icon = balloon->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
+            shot = balloon->grab().toImage();
             QTest::mouseClick(balloon->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         });
         assistant.MessageDlg(texts::entryAllRight());
         disconnect(connection);
         QCOMPARE(icon.devicePixelRatio(), m_ratio);
         QCOMPARE(icon.size(), QSize(qRound(32 * m_ratio), qRound(32 * m_ratio)));
+        // And it reaches the screen one to one.
+        QImage drawn = icon.toImage();
+        drawn.setDevicePixelRatio(1);
+        QVERIFY(appearsUnscaled(shot, drawn));
         assistant.setVisible(false);
     }
 
@@ -253,6 +312,11 @@ private Q_SLOTS:
         QVERIFY2(icon.devicePixelRatio() >= m_ratio,
             qPrintable(QStringLiteral("%1 px at %2").arg(icon.width()).arg(icon.devicePixelRatio())));
         QVERIFY(icon.width() >= qRound(32 * m_ratio));
+        // Drawn for this very ratio, not made smaller from a larger drawing.
+        QImage shown = icon.toImage();
+        shown.setDevicePixelRatio(1);
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+            artFor(QStringLiteral(":/icons/error"), m_ratio).convertToFormat(QImage::Format_ARGB32));
     }
 };
 
