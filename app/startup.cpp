@@ -6,6 +6,7 @@
 #include "frmConfig.h"
 #include "frmMain.h"
 #include "pngfile.h"
+#include "quitsignals.h"
 #include "singleinstance.h"
 #include "startupfiles.h"
 #include "texts.h"
@@ -36,6 +37,20 @@ namespace
 
 // How long the end of a run waits for the speech thread.
 constexpr int SpeechStopMs = 300;
+
+// Qt looks for the session's runtime folder as the application object is made
+// and warns when the session names none, as a bare X session does. The game
+// keeps its own files in a folder of its own then (SingleInstance) and needs
+// nothing of Qt's there: that warning would read as an error to the player.
+QtMessageHandler previousHandler = nullptr;
+
+void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
 
 // The icon's pictures, decoded from their files. Decoding them is a large
 // part of the work of the start-up (the 256-pixel one alone is most of it), so
@@ -168,6 +183,13 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
     // thread. The file thread makes Qt objects (files) before the application
     // object exists, so the main thread asks first.
     QThread::currentThread();
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        static const bool quiet = [] {
+            previousHandler = qInstallMessageHandler(withoutRuntimeFolderWarning);
+            return true;
+        }();
+        Q_UNUSED(quiet);
+    }
     fontwarmup::start();
     startupfiles::start();
     QApplication app(argc, argv);
@@ -180,10 +202,24 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
     std::unique_ptr<SingleInstance> instance;
     const QString key = SingleInstance::desktopKey();
     if (!key.isEmpty()) {
-        instance = std::make_unique<SingleInstance>(SingleInstance::runtimeFolder(), key);
-        if (instance->claim() == SingleInstance::Outcome::HandedOver)
-            return 0;
+        QString problem;
+        const QString folder = SingleInstance::runtimeFolder(&problem);
+        if (folder.isEmpty()) {
+            std::fprintf(stderr,
+                "kletomir: no private folder for the check for a running game (%s); starting without it\n",
+                qUtf8Printable(problem));
+        } else {
+            instance = std::make_unique<SingleInstance>(folder, key);
+            if (instance->claim() == SingleInstance::Outcome::HandedOver)
+                return 0;
+        }
     }
+    // A request to end (SIGTERM, SIGINT) ends the game as «Выход» does.
+    quitsignals::install([] {
+        if (fMain)
+            fMain->close();
+        QCoreApplication::exit(0);
+    });
     // The application stays: the warm-up thread may fill Qt's font database.
     fontwarmup::applicationMade();
     // The windows get the icon after the menu's first paint.
