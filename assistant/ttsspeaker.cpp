@@ -12,6 +12,9 @@ const QString EngineName = QStringLiteral("speechd");
 // speech-dispatcher's default is its loudest, where the Russian voice reaches full
 // scale and clips; at half of it the voice peaks just below full scale.
 constexpr double SpeechVolume = 0.5;
+// A six-year-old's pace: Qt's rate 0 gives about 155 words a minute with the
+// Russian voice, -0.45 about 120 (the hints, pauses included).
+constexpr double SpeechRate = -0.45;
 
 // speech-dispatcher plays through the desktop's sound server (PulseAudio, or
 // PipeWire in its place). Without one its output module blocks on every text
@@ -102,6 +105,7 @@ void TtsSpeaker::start()
                 if (usable) {
                     engine->setLocale(russian);
                     engine->setVolume(SpeechVolume);
+                    engine->setRate(SpeechRate);
                     usable = !engine->availableVoices().isEmpty();
                 }
                 if (!usable)

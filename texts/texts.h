@@ -13,9 +13,15 @@
 // Adding a spoken phrase: a function here returning a Phrase whose written
 // form is the exact text shown and whose spoken form says it for the engine
 // (X as «икс», Y as «игрек», numbers through russian::numberInWords or
-// russian::counted, no quotation marks, the stress marked where the engine
-// puts it wrong); then an entry in spokenCatalogue(), which the tests read
-// through the speech engine.
+// russian::counted, no quotation marks); then an entry in spokenCatalogue(),
+// which the tests read through the speech engine's phonemes.
+//
+// Stress: the engine (espeak-ng 1.51 behind speech-dispatcher) takes no stress
+// mark, neither U+0301 nor its own phoneme notation, so a word it stresses
+// wrongly is said with another word it stresses right: «потом» (it says
+// «по́том») as «затем», «поля» (it says «по́ля») as «таблица». Check a new
+// phrase with `espeak-ng -q -x -v ru "<spoken form>"` and name the stresses
+// that matter in the phonemes test's table (tests/texts/tst_spokenphonemes.cpp).
 namespace texts
 {
 

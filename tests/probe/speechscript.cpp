@@ -3,6 +3,7 @@
 #include "balloon.h"
 #include "frmMain.h"
 #include "frmOne.h"
+#include "texts.h"
 #include "ttsspeaker.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace
 {
@@ -57,8 +59,68 @@ void askHintAgain(int left)
     });
 }
 
+void sayPhrases(int index)
+{
+    const QVector<texts::CatalogueEntry> catalogue = texts::spokenCatalogue();
+    if (index >= catalogue.size()) {
+        quitLater();
+        return;
+    }
+    const texts::CatalogueEntry entry = catalogue.at(index);
+    report("phrase", qPrintable(entry.name + QLatin1Char('\t') + entry.phrase.spoken));
+    const int token = fMain->Assistant.sayAloud(entry.phrase);
+    // Polled: the talking state is the assistant's, and the sound outlasts a short wait.
+    auto* poll = new QTimer(fMain);
+    auto began = std::make_shared<bool>(false);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, fMain, [poll, began, waited, token, index] {
+        *waited += 20;
+        if (fMain->Assistant.isSpeaking())
+            *began = true;
+        if ((*began && !fMain->Assistant.isSpeaking()) || *waited > 30000) {
+            poll->deleteLater();
+            report("phrase-end");
+            fMain->Assistant.stopSaying(token);
+            later(1000, [index] { sayPhrases(index + 1); });
+        }
+    });
+    poll->start(20);
+}
+
+void pressDuringHint()
+{
+    const int pressMs = qEnvironmentVariableIsSet("KLETOMIR_SPEECH_PRESS_MS")
+        ? qEnvironmentVariableIntValue("KLETOMIR_SPEECH_PRESS_MS")
+        : 1500;
+    QObject::connect(&fMain->Assistant, &Assistant::balloonOpened, fMain, [](Balloon* balloon) {
+        later(4000, [b = QPointer<Balloon>(balloon)] {
+            if (b)
+                b->accept();
+        });
+    });
+    auto* once = new QObject(fMain);
+    QObject::connect(&fMain->Assistant, &Assistant::hintOpened, once, [once, pressMs] {
+        delete once;
+        later(pressMs, [] {
+            report("press");
+            if (fOne)
+                fOne->btnCheckErrors()->click();
+            quitLater();
+        });
+    });
+    fMain->btnOne()->click();
+}
+
 void runScript(const QString& script)
 {
+    if (script == QStringLiteral("press")) {
+        pressDuringHint();
+        return;
+    }
+    if (script == QStringLiteral("phrases")) {
+        sayPhrases(0);
+        return;
+    }
     if (script == QStringLiteral("hint")) {
         fMain->btnOne()->click();
         askHintAgain(qEnvironmentVariableIntValue("KLETOMIR_SPEECH_REPEAT"));
@@ -102,6 +164,13 @@ void addSpeechHooks(RunHooks& hooks)
         }
         if (script.isEmpty())
             return;
+        if (script == QStringLiteral("early")) {
+            later(300, [] {
+                fMain->btnOne()->click();
+                later(13000, [] { QCoreApplication::exit(0); });
+            });
+            return;
+        }
         if (silent) {
             later(500, [script] { runScript(script); });
             return;
