@@ -602,6 +602,12 @@ void CoordTable::openEditor(const QString* initialText)
         m_delegate->setPendingText(std::nullopt);
         m_editor = nullptr;
         m_editColumn = m_editRow = -1;
+    } else if (auto* lineEdit = qobject_cast<QLineEdit*>(m_editor.data()); lineEdit && initialText) {
+        // Opened by a click, the editor shows the cell's text selected, so the first key
+        // typed replaces it. Opened by a typed character it has nothing left to replace:
+        // the character stays with the caret after it, and the next key joins it
+        // ("1", "2" is "12"). The view selects an editor's whole text as it opens it.
+        lineEdit->end(false);
     }
     viewport()->update();
 }

@@ -22,8 +22,9 @@ class CoordTableHeader;
 // the verdict does not hang on telling the colours apart. While the table has the keyboard the current
 // cell is framed (2 px, dark) over its own colour; the frame stays around an open editor.
 //
-// Editable mode (the default): a left click on a cell, or a printable character typed while the table
-// has the keyboard, opens a one-line editor with the whole text selected. Enter commits and then acts
+// Editable mode (the default): a left click on a cell opens a one-line editor with the whole text
+// selected; a printable character typed while the table has the keyboard opens it with that character
+// and the caret after it, so the keys that follow join it. Enter commits and then acts
 // as an Enter on the table (OnKeyDown fires for it), Escape restores, losing the keyboard commits. In
 // read-only mode typing does nothing and a click only moves the cursor.
 class CoordTable : public QTableView

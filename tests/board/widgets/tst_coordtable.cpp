@@ -194,7 +194,7 @@ private Q_SLOTS:
     void clickEvents();
     void leftClickOrder();
     void clickThenTypeReplacesZero();
-    void typingOpensEditorWithCharSelected();
+    void typingOpensEditorWithCaretAfterTheChar();
     void cyrillicTextIsKept();
     void enterCommitsThenReachesTheTable();
     void editorOpenIsAnnounced_data();
@@ -540,7 +540,9 @@ void TestCoordTable::clickThenTypeReplacesZero()
     QVERIFY(!f.table->isEditing());
 }
 
-void TestCoordTable::typingOpensEditorWithCharSelected()
+// The character that opens the editor stays, with the caret after it, so a number of
+// several digits typed on a cell reached by the keyboard arrives whole: 7 then 8 is "78".
+void TestCoordTable::typingOpensEditorWithCaretAfterTheChar()
 {
     Fixture f;
     QTest::keyClick(f.table, Qt::Key_7);
@@ -548,12 +550,13 @@ void TestCoordTable::typingOpensEditorWithCharSelected()
     QLineEdit* editor = f.editor();
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("7"));
-    QCOMPARE(editor->selectedText(), QStringLiteral("7"));
+    QCOMPARE(editor->selectedText(), QString());
+    QCOMPARE(editor->cursorPosition(), 1);
     QCOMPARE(f.table->CellText(0, 0), QStringLiteral("0"));
     QTest::keyClick(editor, Qt::Key_8);
-    QCOMPARE(editor->text(), QStringLiteral("8"));
+    QCOMPARE(editor->text(), QStringLiteral("78"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(f.table->CellText(0, 0), QStringLiteral("8"));
+    QCOMPARE(f.table->CellText(0, 0), QStringLiteral("78"));
 
     // Space is not printable in this sense: no editor.
     QTest::keyClick(f.table, Qt::Key_Space);
@@ -565,7 +568,9 @@ void TestCoordTable::typingOpensEditorWithCharSelected()
     composed.setCommitString(QStringLiteral("ю"));
     QApplication::sendEvent(f.table, &composed);
     QVERIFY(f.editor());
-    QCOMPARE(f.editor()->selectedText(), QStringLiteral("ю"));
+    QCOMPARE(f.editor()->text(), QStringLiteral("ю"));
+    QCOMPARE(f.editor()->selectedText(), QString());
+    QCOMPARE(f.editor()->cursorPosition(), 1);
 }
 
 void TestCoordTable::cyrillicTextIsKept()
@@ -602,19 +607,19 @@ void TestCoordTable::enterCommitsThenReachesTheTable()
     QCOMPARE(f.table->CurrentRow(), 2);
     QCOMPARE(keys, QList<int> { Qt::Key_5 });
     QTest::keyClick(f.editor(), Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(f.table->CellText(1, 2), QStringLiteral("6"));
+    QCOMPARE(f.table->CellText(1, 2), QStringLiteral("56"));
     QVERIFY(!f.table->isEditing());
     QVERIFY(f.table->hasFocus());
     QCOMPARE(f.table->CurrentColumn(), 1);
     QCOMPARE(f.table->CurrentRow(), 2);
     QCOMPARE(keys, (QList<int> { Qt::Key_5, Qt::Key_Enter }));
-    QCOMPARE(seen, QStringLiteral("6"));
+    QCOMPARE(seen, QStringLiteral("56"));
 
     // Escape ends the editing without a key event.
     QTest::keyClick(f.table, Qt::Key_7);
     QTest::keyClick(f.editor(), Qt::Key_Escape);
     QCOMPARE(keys, (QList<int> { Qt::Key_5, Qt::Key_Enter, Qt::Key_7 }));
-    QCOMPARE(f.table->CellText(1, 2), QStringLiteral("6"));
+    QCOMPARE(f.table->CellText(1, 2), QStringLiteral("56"));
 }
 
 // Typing or a click announces the editor before it opens; the editor takes the colour
@@ -743,8 +748,8 @@ void TestCoordTable::buttonPressCommitsFirst()
     QTest::keyClick(f.editor(), Qt::Key_A);
     QTest::keyClick(f.editor(), Qt::Key_2);
     QTest::mouseClick(f.button, Qt::LeftButton);
-    QCOMPARE(seenOnPress, QStringLiteral("a2"));
-    QCOMPARE(seenOnClick, QStringLiteral("a2"));
+    QCOMPARE(seenOnPress, QStringLiteral("4a2"));
+    QCOMPARE(seenOnClick, QStringLiteral("4a2"));
     QVERIFY(!f.table->isEditing());
 }
 

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void failingAnnouncementShowsTheBox();
     void keyboardOnlyRound_data();
     void keyboardOnlyRound();
+    void cellsReachedByKeyboardTakeWholeNumbers_data();
+    void cellsReachedByKeyboardTakeWholeNumbers();
     void typingWhitensItsCell();
     void mistakesFramedUntilTheTableChanges();
     void wrongAnswerPointsWithAPaleCopy_data();
@@ -162,11 +164,8 @@ void TestFrmOne::clickCell(int column, int row, Qt::MouseButton button)
 }
 
 // Keys go where the keyboard is: the table, or the editor that the first key opened.
-// An editor opened by typing shows that first character selected, so the next one
-// would replace it; like a child who wants more than one character, End comes first.
 void TestFrmOne::typeText(const QString& text)
 {
-    const bool opensEditor = !grid->isEditing();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         QWidget* target = QApplication::focusWidget();
@@ -175,8 +174,6 @@ void TestFrmOne::typeText(const QString& text)
             QTest::keyClick(target, ch.toLatin1());
         else
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        if (i == 0 && opensEditor && text.size() > 1 && grid->isEditing())
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     }
 }
 
@@ -586,6 +583,34 @@ void TestFrmOne::keyboardOnlyRound()
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
         out.write(keys.join(QLatin1Char(' ')).toUtf8() + '\n');
     }
+}
+
+void TestFrmOne::cellsReachedByKeyboardTakeWholeNumbers_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::newRow("two digits") << u"12"_qs << u"10"_qs;
+    QTest::newRow("a sign") << u"-3"_qs << u"+4"_qs;
+    QTest::newRow("a leading zero") << u"03"_qs << u"007"_qs;
+    QTest::newRow("one digit") << u"5"_qs << u"2"_qs;
+}
+
+// Tab, Tab from «Заново» onto the first X, then the keys of a number one after the
+// other: the cell takes the whole number, as after a click, and so does the Y that
+// Enter moves on to.
+void TestFrmOne::cellsReachedByKeyboardTakeWholeNumbers()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    open(1);
+    QCOMPARE(QApplication::focusWidget(), window->btnRestart());
+    QTest::keyClick(window->btnRestart(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    typeRow(x, y);
+    QCOMPARE(grid->CellText(0, 0), x);
+    QCOMPARE(grid->CellText(1, 0), y);
+    QCOMPARE(grid->CurrentRow(), 1);
 }
 
 // An editor opened by typing whitens its cell, as a click does; the row's other cell
