@@ -55,26 +55,54 @@ QRect textArea(const QRect& cell)
     return cell.adjusted(TextIndent, 0, -TextIndent, 0);
 }
 
-// The verdict mark stands on the cell's free right side, clear of the cursor frame.
-constexpr int MarkSide = 11;
-constexpr int MarkGap = 2;
-constexpr qreal MarkLineWidth = 3.0;
 constexpr int CursorFrameWidth = 2;
 const QColor CursorFrameColor(0, 0, 0);
 
+// The verdict mark stands in the cell's top-right corner, clear of the cursor frame,
+// and the text below it has the cell's whole width: the mark never takes the room of
+// what the child wrote.
+constexpr int MarkSide = 9;
+constexpr qreal MarkLineWidth = 2.5;
+// A text of up to this many characters is drawn whole, in a smaller size where the
+// cell's width needs it; a longer one that does not fit ends in an ellipsis after as
+// much of it as fits at the size its first characters need.
+constexpr int WholeTextLength = 3;
+constexpr int SmallestTextSize = 6;
+
 QRect markBox(const QRect& cell)
 {
-    const int right = cell.right() - CursorFrameWidth - 2;
-    return QRect(right - MarkSide + 1, cell.center().y() - MarkSide / 2, MarkSide, MarkSide);
+    const int inset = CursorFrameWidth + 1;
+    return QRect(cell.right() - inset - MarkSide + 1, cell.top() + inset, MarkSide, MarkSide);
 }
 
-// Where the text goes: left of the mark when the cell carries one.
-QRect shownTextArea(const QRect& cell, overlay::Mark mark)
+// How a cell's text is drawn: in which face and size, where, and what of it.
+struct CellText {
+    QFont font;
+    QRect area;
+    QString shown;
+};
+
+CellText layOutText(const QFont& font, const QString& text, const QRect& cell, overlay::Mark mark)
 {
-    QRect area = textArea(cell);
+    CellText out { font, textArea(cell), text };
+    // Below the mark with a gap, above the cursor frame, with room for the halo on both sides.
     if (mark != overlay::Mark::None)
-        area.setRight(std::max(area.left(), markBox(cell).left() - MarkGap));
-    return area;
+        out.area.setCoords(
+            out.area.left() + 1, markBox(cell).bottom() + 2, out.area.right() - 1, cell.bottom() - CursorFrameWidth);
+    const int width = out.area.width();
+    if (QFontMetrics(font).horizontalAdvance(text) <= width)
+        return out;
+    // The size at which the text's first characters (all of a short one) fit whole; a
+    // longer text is cut at that size, so its ellipsis follows what the child wrote.
+    const QString head = text.left(WholeTextLength);
+    for (int size = font.pixelSize() - 1; size >= SmallestTextSize; --size) {
+        out.font.setPixelSize(size);
+        if (QFontMetrics(out.font).horizontalAdvance(head) <= width)
+            break;
+    }
+    if (head.size() < text.size() || QFontMetrics(out.font).horizontalAdvance(text) > width)
+        out.shown = QFontMetrics(out.font).elidedText(text, Qt::ElideRight, width);
+    return out;
 }
 
 }
@@ -251,7 +279,7 @@ public:
 
     bool textFits(const QString& text, const QRect& cell, overlay::Mark mark) const
     {
-        return QFontMetrics(m_font).horizontalAdvance(text) <= shownTextArea(cell, mark).width();
+        return layOutText(m_font, text, cell, mark).shown == text;
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -280,9 +308,10 @@ public:
         devicepixels::fillDevice(*p, right, grid);
         // White marks keep 3 : 1 against green and red in colour, in grey and to red-green blind eyes.
         overlay::paintMark(*p, mark, markBox(cell), Qt::white, MarkLineWidth);
-        const QRect area = shownTextArea(cell, mark);
-        p->setFont(m_font);
-        const QString shown = QFontMetrics(m_font).elidedText(index.data().toString(), Qt::ElideRight, area.width());
+        const CellText text = layOutText(m_font, index.data().toString(), cell, mark);
+        const QRect& area = text.area;
+        const QString& shown = text.shown;
+        p->setFont(text.font);
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
         // On a verdict colour the digits get a one-pixel halo of the other ink: black on red
         // turns into dark grey on dark grey in a greyscale print, the halo keeps it legible.

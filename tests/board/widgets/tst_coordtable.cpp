@@ -134,11 +134,12 @@ struct Fixture {
         return table->visualRect(index(column, row)).translated(table->viewport()->pos()).adjusted(0, 0, -1, -1);
     }
 
-    // A pixel of the cell's background, away from its text, its mark and the cursor frame.
+    // A pixel of the cell's background, away from its text, its mark and the cursor frame:
+    // above the text, left of the mark in the top-right corner.
+    static QPoint backgroundPoint(const QRect& cell) { return cell.topLeft() + QPoint(3, 3); }
     QRgb backgroundOf(int column, int row) const
     {
-        const QRect r = cellRect(column, row);
-        return rgbAt(table->grab().toImage(), QPoint(r.right() - 4, r.top() + 3));
+        return rgbAt(table->grab().toImage(), backgroundPoint(cellRect(column, row)));
     }
 
     // Whether the cell's edges carry the current cell's dark frame, all four of them.
@@ -205,6 +206,8 @@ private Q_SLOTS:
     void clickOnAnotherCellCommitsFirst();
     void tabCommitsAndLeaves();
     void longTextEllipsisAndHint();
+    void shortTextStandsWholeBesideItsMark_data();
+    void shortTextStandsWholeBesideItsMark();
     void readOnlyTypingChangesNothing();
 };
 
@@ -689,15 +692,15 @@ void TestCoordTable::verdictMarksWithoutColour()
         QList<QVector<bool>> marks;
         for (int row = 0; row < 2; ++row) {
             const QRect cell = f.cellRect(0, row);
-            const QColor background = QColor::fromRgb(image.pixel(cell.right() - 4, cell.top() + 3));
+            const QColor background = QColor::fromRgb(image.pixel(Fixture::backgroundPoint(cell)));
+            // The mark in the top-right corner, the text below it across the cell.
             double markContrast = 1.0;
-            marks << inkMask(image, QRect(QPoint(cell.left() + 17, cell.top() + 3), cell.bottomRight() - QPoint(3, 3)),
+            marks << inkMask(image, QRect(cell.topRight() + QPoint(-13, 2), cell.topRight() + QPoint(-2, 12)),
                 background, &markContrast);
             QVERIFY2(markContrast >= 3.0, qPrintable(how + QStringLiteral(": mark %1").arg(markContrast)));
             double textContrast = 1.0;
-            const QVector<bool> text
-                = inkMask(image, QRect(cell.topLeft() + QPoint(2, 3), QPoint(cell.left() + 15, cell.bottom() - 3)),
-                    background, &textContrast);
+            const QVector<bool> text = inkMask(image,
+                QRect(cell.topLeft() + QPoint(2, 13), cell.bottomRight() - QPoint(2, 2)), background, &textContrast);
             QVERIFY2(textContrast >= 3.0, qPrintable(how + QStringLiteral(": text %1").arg(textContrast)));
             QVERIFY(std::count(text.begin(), text.end(), true) >= 20);
         }
@@ -718,8 +721,8 @@ void TestCoordTable::verdictMarksWithoutColour()
     const QImage grey = rendered(shot, QStringLiteral("greyscale"));
     const QRect right = f.cellRect(0, 0);
     const QRect wrong = f.cellRect(0, 1);
-    QVERIFY(std::abs(qGray(grey.pixel(right.right() - 4, right.top() + 3))
-                - qGray(grey.pixel(wrong.right() - 4, wrong.top() + 3)))
+    QVERIFY(std::abs(
+                qGray(grey.pixel(Fixture::backgroundPoint(right))) - qGray(grey.pixel(Fixture::backgroundPoint(wrong))))
         < 8);
 }
 
@@ -827,6 +830,77 @@ void TestCoordTable::longTextEllipsisAndHint()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), longText);
     QToolTip::hideText();
+}
+
+void TestCoordTable::shortTextStandsWholeBesideItsMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("color");
+    QTest::addColumn<bool>("whole");
+    for (const auto& [name, color] :
+        { std::pair { "right", Green }, std::pair { "wrong", Red }, std::pair { "no verdict", White } }) {
+        for (const QString& text : { u"12"_qs, u"-3"_qs, u"03"_qs, u"10"_qs, u"100"_qs, u"-12"_qs, u"ЖЖЖ"_qs })
+            QTest::addRow("%s, %s", name, qPrintable(text)) << text << color << true;
+        QTest::addRow("%s, four digits", name) << u"1234"_qs << color << false;
+    }
+}
+
+// A text of up to three characters is drawn whole, beside the verdict mark as much as
+// without one: its last character is a digit or letter, no ellipsis, and it has no hint.
+// A longer one that does not fit ends in the dots of an ellipsis and its hint shows it
+// whole. The mark stays clear of the text.
+void TestCoordTable::shortTextStandsWholeBesideItsMark()
+{
+    QFETCH(QString, text);
+    QFETCH(quint32, color);
+    QFETCH(bool, whole);
+    Fixture f;
+    f.button->setFocus();
+    f.table->setCellText(0, 1, text);
+    f.table->setCellColor(0, 1, color);
+    const QImage image = f.table->grab().toImage();
+    const QRect cell = f.cellRect(0, 1);
+    // The text's ink: black on green, red and white alike.
+    int left = cell.right(), right = cell.left(), top = cell.bottom(), bottom = cell.top();
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    QVERIFY2(right > left + 8 && bottom > top + 3, "the text is drawn");
+    QVERIFY2(right < cell.right() - 1, "the text stops short of the cell's edge");
+    // An ellipsis ends in a dot on the baseline; a digit or letter reaches up the line.
+    const int height = bottom - top + 1;
+    bool inkHighAtTheEnd = false;
+    for (int y = top; y < top + height / 2; ++y)
+        inkHighAtTheEnd = inkHighAtTheEnd || qGray(image.pixel(right, y)) < 64 || qGray(image.pixel(right - 1, y)) < 64;
+    QCOMPARE(inkHighAtTheEnd, whole);
+    if (overlay::verdictMark(color) != overlay::Mark::None) {
+        // The white mark is there, in the top-right corner, and no ink of the text reaches it.
+        const QRect corner(cell.topRight() + QPoint(-13, 2), cell.topRight() + QPoint(-2, 12));
+        int mark = 0;
+        for (int y = corner.top(); y <= corner.bottom(); ++y)
+            for (int x = corner.left(); x <= corner.right(); ++x)
+                mark += qGray(image.pixel(x, y)) > 200;
+        QVERIFY2(mark >= 12, qPrintable(QString::number(mark)));
+        QVERIFY2(
+            !corner.intersects(QRect(QPoint(left, top), QPoint(right, bottom))), "the mark stays clear of the text");
+    }
+
+    QHelpEvent help(QEvent::ToolTip, f.cellPoint(0, 1), f.table->viewport()->mapToGlobal(f.cellPoint(0, 1)));
+    QApplication::sendEvent(f.table->viewport(), &help);
+    if (whole) {
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), text);
+        QToolTip::hideText();
+    }
 }
 
 void TestCoordTable::readOnlyTypingChangesNothing()
