@@ -1,7 +1,9 @@
 #include "overlay.h"
 
 #include "devicepixels.h"
+#include "fontfaces.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -105,9 +107,14 @@ Shapes stripShapes(const BoardState& s, const StripMarks& marks)
     for (const int place : marks.placed) {
         const QRect bounds(0, place * s.CellHeight, s.CellWidth, s.CellHeight + 1);
         shapes.append({ Shape::Kind::Veil, bounds.adjusted(1, 1, -1, -1), PlacedVeil, 0 });
-        const int side = s.CellWidth / 3;
-        const QRect corner(bounds.right() - side - 2, bounds.bottom() - side - 2, side, side);
-        shapes.append({ Shape::Kind::Tick, corner, PlacedTick, 2 });
+        const int side = PlacedDotSide;
+        const QRect corner(bounds.right() - side - 3, bounds.bottom() - side - 3, side, side);
+        shapes.append({ Shape::Kind::Dot, corner, PlacedDot, 0 });
+    }
+    for (int place = 0; place < marks.digits; ++place) {
+        // Inside the chosen picture's frame, so the frame never covers the digit.
+        const QRect badge(CursorWidth, place * s.CellHeight + CursorWidth, DigitBadgeWidth, DigitBadgeHeight);
+        shapes.append({ Shape::Kind::Label, badge, DigitInk, 0, QImage(), QString::number(place + 1) });
     }
     if (marks.chosen) {
         const QRect bounds(0, *marks.chosen * s.CellHeight, s.CellWidth, s.CellHeight + 1);
@@ -143,6 +150,27 @@ void paint(QPainter& p, const Shapes& shapes)
             p.drawImage(QRectF(shape.rect), shape.image);
             p.restore();
             break;
+        case Shape::Kind::Dot:
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(Qt::NoPen);
+            p.setBrush(shape.color);
+            p.drawEllipse(shape.rect);
+            p.restore();
+            break;
+        case Shape::Kind::Label: {
+            p.save();
+            p.fillRect(shape.rect, Qt::white);
+            QFont font;
+            font.setFamilies({ installedFace(QStringLiteral("MS Sans Serif")), QStringLiteral("MS Sans Serif") });
+            font.setPixelSize(DigitPixelSize);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(shape.color);
+            p.drawText(shape.rect, Qt::AlignCenter | Qt::TextSingleLine, shape.text);
+            p.restore();
+            break;
+        }
         }
     }
 }

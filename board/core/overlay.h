@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <QVector>
 #include <optional>
 #include <utility>
@@ -44,13 +45,19 @@ struct Shape {
         // `image` drawn into rect at PaleStrength: its transparent parts leave what
         // lies below, its opaque ones a third of the way from that to the picture.
         PalePicture,
+        // A round dot filling rect.
+        Dot,
+        // `text` centred in rect, in `color` on a white ground that fills rect.
+        Label,
     };
-    Shape(Kind kind_ = Kind::Frame, QRect rect_ = {}, QColor color_ = {}, int width_ = 1, QImage image_ = {})
+    Shape(Kind kind_ = Kind::Frame, QRect rect_ = {}, QColor color_ = {}, int width_ = 1, QImage image_ = {},
+        QString text_ = {})
         : kind(kind_)
         , rect(rect_)
         , color(color_)
         , width(width_)
         , image(std::move(image_))
+        , text(std::move(text_))
     {
     }
     Kind kind;
@@ -58,10 +65,11 @@ struct Shape {
     QColor color;
     int width;
     QImage image;
+    QString text;
     friend bool operator==(const Shape& a, const Shape& b)
     {
         return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.width == b.width
-            && a.image.cacheKey() == b.image.cacheKey();
+            && a.image.cacheKey() == b.image.cacheKey() && a.text == b.text;
     }
 };
 using Shapes = QVector<Shape>;
@@ -70,7 +78,15 @@ using Shapes = QVector<Shape>;
 inline const QColor MistakeColor { 230, 0, 0 };
 inline const QColor CursorColor { 0, 0, 128 };
 inline const QColor PlacedVeil { 255, 255, 255, 150 };
-inline const QColor PlacedTick { 0, 100, 0 };
+// A placed picture's dot: neither a verdict's green or red, nor its tick or cross.
+inline const QColor PlacedDot { 40, 40, 40 };
+inline const QColor DigitInk { 0, 0, 0 };
+constexpr int PlacedDotSide = 7;
+// The digit badge in a strip place's top-left corner: wide and high enough for one
+// digit of DigitPixelSize.
+constexpr int DigitBadgeWidth = 9;
+constexpr int DigitBadgeHeight = 12;
+constexpr int DigitPixelSize = 11;
 constexpr int MistakeWidth = 2;
 constexpr qreal PaleStrength = 1.0 / 3;
 constexpr int CursorWidth = 3;
@@ -98,8 +114,12 @@ Shapes boardShapes(const BoardState& s, const BoardMarks& marks);
 struct StripMarks {
     // The chosen picture's place (0-based): a thick dark frame around it.
     std::optional<int> chosen;
-    // Places whose picture stands on the board: veiled, with a small tick in the corner.
+    // Places whose picture stands on the board: veiled, with a small dark dot in the
+    // lower right corner (ticks and crosses belong to verdicts).
     QVector<int> placed;
+    // The number of places that show the digit choosing them, in the top-left corner
+    // (the first `digits` places); 0 for none.
+    int digits = 0;
 };
 Shapes stripShapes(const BoardState& s, const StripMarks& marks);
 

@@ -239,5 +239,8 @@ void TfTwo::showMarks()
     for (int k = 1; k <= s.PictureCount; ++k)
         if (IsPicturePlaced(k))
             strip.placed.append(k - 1);
+    // While the board has the keyboard the digit keys choose pictures: each shows its digit.
+    if (ui->Image->hasFocus())
+        strip.digits = s.PictureCount;
     ui->ImageR->setOverlay(overlay::stripShapes(s, strip));
 }

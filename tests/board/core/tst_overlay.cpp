@@ -37,6 +37,8 @@ private Q_SLOTS:
     void framesArePixelExact_data();
     void framesArePixelExact();
     void stripMarks();
+    void stripDigits_data();
+    void stripDigits();
     void atTwiceTheDensityTheSameCellsAreFramed();
     void framesHaveOneWidthAtEveryRatio_data();
     void framesHaveOneWidthAtEveryRatio();
@@ -139,17 +141,77 @@ void TestOverlay::stripMarks()
         QCOMPARE(image.pixel(p), CursorColor.rgb());
     QCOMPARE(image.pixel(16, 50), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(3, 50), qRgb(255, 255, 255));
-    // The placed one is veiled (white stays white) and carries a tick in its lower right corner.
-    int tick = 0;
-    for (int y = 99 + 20; y < 132; ++y)
-        for (int x = 20; x < 33; ++x)
-            tick += qGreen(image.pixel(x, y)) < 200 && qRed(image.pixel(x, y)) < 100;
-    QVERIFY(tick >= 10);
+    // The placed one is veiled (white stays white) and carries a small dark dot in its lower
+    // right corner: grey, neither a verdict's green nor its red, and no tick or cross.
+    int dot = 0;
+    int coloured = 0;
+    for (int y = 99; y < 132; ++y) {
+        for (int x = 0; x < 33; ++x) {
+            const QColor c = QColor::fromRgb(image.pixel(x, y));
+            coloured += std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() }) > 24;
+            if (qGray(c.rgb()) < 128) {
+                dot += 1;
+                QVERIFY2(x >= 20 && y >= 99 + 20, "the dot stays in the lower right corner");
+            }
+        }
+    }
+    QVERIFY2(dot >= 20, qPrintable(QString::number(dot)));
+    QCOMPARE(coloured, 0);
+    for (const Shape& shape : shapes)
+        QVERIFY(shape.kind != Shape::Kind::Tick && shape.kind != Shape::Kind::Cross);
     int elsewhere = 0;
     for (int y = 0; y < 166; ++y)
         for (int x = 0; x < 33; ++x)
             elsewhere += (y < 33 || y >= 132) && image.pixel(x, y) != qRgb(255, 255, 255);
     QCOMPARE(elsewhere, 0);
+}
+
+void TestOverlay::stripDigits_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("easy") << 1;
+    QTest::newRow("normal") << 2;
+    QTest::newRow("hard") << 3;
+}
+
+// Each place can show the digit that chooses it, dark on white in its top-left corner,
+// inside the chosen picture's frame: the chosen one keeps both.
+void TestOverlay::stripDigits()
+{
+    QFETCH(int, level);
+    auto s = boardAtLevel(level);
+    StripMarks marks;
+    marks.chosen = 1;
+    marks.placed = { 0 };
+    marks.digits = s->PictureCount;
+    const Shapes shapes = stripShapes(*s, marks);
+    QStringList digits;
+    for (const Shape& shape : shapes)
+        if (shape.kind == Shape::Kind::Label)
+            digits << shape.text;
+    QStringList expected;
+    for (int k = 1; k <= s->PictureCount; ++k)
+        expected << QString::number(k);
+    QCOMPARE(digits, expected);
+    const QImage image = paintedOnWhite(shapes, QSize(33, s->PictureCount * 33 + 1));
+    for (int place = 0; place < s->PictureCount; ++place) {
+        const QRect corner(3, place * 33 + 3, 12, 14);
+        int ink = 0;
+        for (int y = corner.top(); y <= corner.bottom(); ++y)
+            for (int x = corner.left(); x <= corner.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 96 && image.pixel(x, y) != CursorColor.rgb();
+        QVERIFY2(ink >= 6, qPrintable(QStringLiteral("place %1: %2").arg(place).arg(ink)));
+    }
+    // The chosen place keeps its whole frame around the digit.
+    for (const QPoint p : { QPoint(0, 50), QPoint(2, 50), QPoint(16, 33), QPoint(16, 35), QPoint(2, 37) })
+        QCOMPARE(image.pixel(p), CursorColor.rgb());
+    // Without the digits nothing is drawn in the corners of the places not placed or chosen.
+    marks.digits = 0;
+    const QImage none = paintedOnWhite(stripShapes(*s, marks), image.size());
+    for (int place = 2; place < s->PictureCount; ++place)
+        for (int y = place * 33 + 1; y < place * 33 + 33; ++y)
+            for (int x = 0; x < 33; ++x)
+                QCOMPARE(none.pixel(x, y), qRgb(255, 255, 255));
 }
 
 // Shapes are in logical pixels: on a surface of twice the density they cover twice the
@@ -227,5 +289,5 @@ void TestOverlay::framesHaveOneWidthAtEveryRatio()
     }
 }
 
-QTEST_GUILESS_MAIN(TestOverlay)
+QTEST_MAIN(TestOverlay)
 #include "tst_overlay.moc"

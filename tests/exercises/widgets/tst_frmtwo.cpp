@@ -156,6 +156,8 @@ private Q_SLOTS:
     void keyboardOnlyRound_data();
     void keyboardOnlyRound();
     void digitsChooseWhereverTheKeyboardIs();
+    void stripShowsTheDigitsWhileTheBoardHasTheKeyboard_data();
+    void stripShowsTheDigitsWhileTheBoardHasTheKeyboard();
     void keysOnTheBoard();
     void stripShowsChoiceAndPlaced();
     void mistakesFramedUntilTheBoardChanges();
@@ -590,6 +592,49 @@ void TestFrmTwo::digitsChooseWhereverTheKeyboardIs()
     round.key(Qt::Key_0);
     QCOMPARE(frmTwo::SelectedPicture, 1);
     QCOMPARE(round.window->GridInput()->CellText(0, 0), QString::number(round.pair(0).first));
+}
+
+void TestFrmTwo::stripShowsTheDigitsWhileTheBoardHasTheKeyboard_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("easy") << 1;
+    QTest::newRow("normal") << 2;
+    QTest::newRow("hard") << 3;
+}
+
+// While the board has the keyboard, where the digit keys choose pictures, each picture of
+// the strip shows its digit in its top-left corner, dark on white; with the keyboard on
+// the table or a button the strip shows the pictures alone again.
+void TestFrmTwo::stripShowsTheDigitsWhileTheBoardHasTheKeyboard()
+{
+    QFETCH(int, level);
+    Round round(level);
+    round.activate();
+    QVERIFY(round.window->Image()->hasFocus());
+    const auto cornerInk = [&round](int place) {
+        const QImage shown = round.window->ImageR()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = round.window->ImageR()->canvas().image().convertToFormat(QImage::Format_RGB32);
+        int ink = 0;
+        for (int y = place * 33 + 3; y < place * 33 + 15; ++y)
+            for (int x = 3; x < 12; ++x)
+                ink += qGray(shown.pixel(x, y)) < 96 && shown.pixel(x, y) != drawn.pixel(x, y);
+        return ink;
+    };
+    QStringList digits;
+    for (const overlay::Shape& shape : round.window->ImageR()->overlayShapes())
+        if (shape.kind == overlay::Shape::Kind::Label)
+            digits << shape.text;
+    QCOMPARE(digits.size(), round.rows());
+    for (int place = 0; place < round.rows(); ++place) {
+        QCOMPARE(digits.value(place), QString::number(place + 1));
+        QVERIFY2(cornerInk(place) >= 6, qPrintable(QString::number(place)));
+    }
+    round.key(Qt::Key_Tab);
+    QVERIFY(!round.window->Image()->hasFocus());
+    for (int place = 0; place < round.rows(); ++place)
+        QCOMPARE(cornerInk(place), 0);
+    round.window->Image()->setFocus(Qt::BacktabFocusReason);
+    QVERIFY(cornerInk(0) >= 6);
 }
 
 // Arrows stop at the edges of the data cells; Space and Enter place as a left press,
