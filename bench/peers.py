@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times the first paint of other learning games beside ours, in one alternating run.
 
-Whichever of gcompris-qt, kgeography, knavalbattle and tuxmath is installed is started
+Whichever of gcompris-qt, kgeography, knavalbattle and tuxmath is installed (on the PATH
+or in /usr/games) is started
 in turn with the game and the bare Qt window, on an Xvfb with openbox (no window
 decorations, so nothing but the program itself draws). A program cannot tell us when
 it painted, so the screen is watched instead: the time from exec to the first change
@@ -24,6 +25,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import desktop  # noqa: E402
 
 PEERS = ["gcompris-qt", "kgeography", "knavalbattle", "tuxmath"]
+# Debian puts games in /usr/games, which a PATH (root's, say) need not hold.
+GAME_FOLDERS = ["/usr/games", "/usr/local/games"]
 # Openbox as the window manager, with every window left undecorated.
 OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -77,6 +80,12 @@ def first_paint(d, screen, argv, cwd, timeout):
     return painted
 
 
+def find_program(name):
+    """The program's path on the PATH or in the folders Debian installs games to, which the PATH may lack."""
+    search = os.pathsep.join([os.environ.get("PATH", os.defpath)] + GAME_FOLDERS)
+    return shutil.which(name, path=search)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default="build-bench")
@@ -85,8 +94,8 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
 
-    present = [(name, shutil.which(name)) for name in PEERS if shutil.which(name)]
-    absent = [name for name in PEERS if not shutil.which(name)]
+    present = [(name, find_program(name)) for name in PEERS if find_program(name)]
+    absent = [name for name in PEERS if not find_program(name)]
     print("peers installed: " + (", ".join(name for name, _ in present) or "none"))
     print("peers absent: " + (", ".join(absent) or "none") + " (this script installs nothing)")
     game = os.path.join(build, "game", "kletomir")
