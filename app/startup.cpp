@@ -266,8 +266,9 @@ int runGame(int& argc, char** argv, const RunHooks& hooks)
     if (!speaker->shutDown(SpeechStopMs)) {
         // The speech thread is inside the engine (still making it, or waiting
         // for a speech server that does not answer) and cannot be stopped
-        // midway: the run ends without waiting for it. The game keeps no files
-        // open and has nothing left to save. (Not every stream is flushed: the
+        // midway: the run ends without waiting for it. The only file the game
+        // keeps open is the frog's library, for reading, and it has nothing
+        // left to save. (Not every stream is flushed: the
         // speech library's socket stream is locked by the waiting thread.)
         std::fflush(stdout);
         std::fflush(stderr);

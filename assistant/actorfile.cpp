@@ -10,9 +10,14 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <type_traits>
 
+#include <fcntl.h>
 #include <libdeflate.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace actorfile
 {
@@ -93,6 +98,155 @@ private:
 
     const uchar* m_data;
     qint64 m_left;
+    bool m_ok = true;
+};
+
+}
+
+// The library's file, open for reading; closed when the last actor keeping it goes.
+class LibraryFile
+{
+public:
+    LibraryFile(int fd, qint64 size)
+        : m_fd(fd)
+        , m_size(size)
+    {
+    }
+    ~LibraryFile() { ::close(m_fd); }
+    LibraryFile(const LibraryFile&) = delete;
+    LibraryFile& operator=(const LibraryFile&) = delete;
+
+    // The size the file had when it was opened: what is read of it.
+    qint64 size() const { return m_size; }
+
+    // Reads exactly n bytes from offset; false when they are not all there (any thread).
+    bool readAt(qint64 offset, char* data, qint64 n) const
+    {
+        while (n > 0) {
+            const ssize_t got = ::pread(m_fd, data, size_t(n), off_t(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            data += got;
+            offset += got;
+            n -= got;
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    qint64 m_size;
+};
+
+namespace
+{
+
+// Reads little-endian fields from a range of a library's file as Cursor does
+// from memory, through a small buffer: the pictures are streamed through
+// their checks, never held.
+class FileCursor
+{
+public:
+    FileCursor(const LibraryFile& file, qint64 start, qint64 end)
+        : m_file(file)
+        , m_pos(start)
+        , m_end(end)
+    {
+    }
+
+    qint64 left() const { return m_end - m_pos; }
+    qint64 pos() const { return m_pos; }
+    bool ok() const { return m_ok; }
+    bool has(qint64 n)
+    {
+        if (n < 0 || n > left())
+            m_ok = false;
+        return m_ok;
+    }
+    quint8 u8()
+    {
+        uchar b[1] = {};
+        take(b, 1);
+        return b[0];
+    }
+    quint16 u16()
+    {
+        uchar b[2] = {};
+        return take(b, 2) ? qFromLittleEndian<quint16>(b) : 0;
+    }
+    quint32 u32()
+    {
+        uchar b[4] = {};
+        return take(b, 4) ? qFromLittleEndian<quint32>(b) : 0;
+    }
+    QByteArray bytes(qint64 n)
+    {
+        if (!has(n))
+            return {};
+        QByteArray v(static_cast<qsizetype>(n), Qt::Uninitialized);
+        return take(v.data(), n) ? v : QByteArray();
+    }
+    bool skip(qint64 n)
+    {
+        if (!has(n))
+            return false;
+        m_pos += n;
+        return true;
+    }
+    // Hands the next n bytes to `piece(data, length)`, a buffer's worth at a time.
+    template <class Piece> bool stream(qint64 n, Piece&& piece)
+    {
+        if (!has(n))
+            return false;
+        while (n > 0) {
+            if (!fill())
+                return false;
+            const qint64 inBuffer = std::min(n, m_bufferStart + m_bufferLength - m_pos);
+            piece(m_buffer.constData() + (m_pos - m_bufferStart), inBuffer);
+            m_pos += inBuffer;
+            n -= inBuffer;
+        }
+        return true;
+    }
+
+private:
+    // Below the size glibc is told to map on its own: the buffer comes from the heap.
+    static constexpr qint64 BufferSize = 64 * 1024;
+
+    bool take(void* out, qint64 n)
+    {
+        auto* at = static_cast<char*>(out);
+        return stream(n, [&at](const char* data, qint64 length) {
+            std::memcpy(at, data, size_t(length));
+            at += length;
+        });
+    }
+    // The buffer holds the byte at m_pos, or fill reads from there on.
+    bool fill()
+    {
+        if (m_pos >= m_bufferStart && m_pos < m_bufferStart + m_bufferLength)
+            return true;
+        if (m_buffer.isEmpty())
+            m_buffer.resize(BufferSize);
+        const qint64 length = std::min(BufferSize, left());
+        if (!m_file.readAt(m_pos, m_buffer.data(), length)) {
+            m_ok = false;
+            m_bufferLength = 0;
+            return false;
+        }
+        m_bufferStart = m_pos;
+        m_bufferLength = length;
+        return true;
+    }
+
+    const LibraryFile& m_file;
+    qint64 m_pos;
+    qint64 m_end;
+    QByteArray m_buffer;
+    qint64 m_bufferStart = 0;
+    qint64 m_bufferLength = 0;
     bool m_ok = true;
 };
 
@@ -184,6 +338,53 @@ bool readPictures(Cursor& in, int version, int count, int width, int height, QVe
     return true;
 }
 
+// The same for pictures left in the file: each is streamed through its checks
+// and its place kept.
+bool readPictures(FileCursor& in, int version, int count, int width, int height, QVector<PictureSpan>* out)
+{
+    out->reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const quint32 length = in.u32();
+        const quint32 stored = version >= 2 ? in.u32() : 0;
+        if (!in.ok() || length < 8 || length > in.left())
+            return false;
+        const PictureSpan span { in.pos(), length, stored };
+        QByteArray head;
+        quint32 sum = 0;
+        const bool read = in.stream(length, [&](const char* data, qint64 n) {
+            if (head.size() < 33)
+                head.append(data, std::min<qint64>(n, 33 - head.size()));
+            if (version >= 2)
+                sum = libdeflate_crc32(sum, data, size_t(n));
+        });
+        if (!read || !pngOfSize(head, width, height) || (version >= 2 && sum != stored))
+            return false;
+        out->append(span);
+    }
+    return true;
+}
+
+// Where a set's pictures go: their bytes for a library in memory, their places for one in its file.
+QVector<QByteArray>* setOf(Actor& actor, bool larger, Cursor&)
+{
+    return larger ? &actor.frames2x : &actor.frames;
+}
+
+QVector<PictureSpan>* setOf(Actor& actor, bool larger, FileCursor&)
+{
+    return larger ? &actor.frameSpans2x : &actor.frameSpans;
+}
+
+QVector<QByteArray> picturesOf(const Actor& actor, bool larger)
+{
+    QVector<QByteArray> pictures;
+    if (larger && !actor.hasLargerPictures())
+        return pictures;
+    for (int i = 0; i < actor.frameCount(); ++i)
+        pictures.append(picture(actor, i, larger));
+    return pictures;
+}
+
 void putPictures(QByteArray& out, int version, const QVector<QByteArray>& pictures)
 {
     for (const QByteArray& png : pictures) {
@@ -202,30 +403,11 @@ qint64 picturesSize(int version, const QVector<QByteArray>& pictures)
     return size;
 }
 
-}
-
-QImage decodeFrame(const QByteArray& png, int width, int height)
+// Takes a library apart, from memory or from its file: everything but the
+// pictures' own bytes goes into `result`. With Pictures::Base (a file only)
+// the pictures at twice the size are passed over.
+template <class In> Status parseLibrary(In& in, Actor& result, Pictures pictures)
 {
-    const QImage image = decodePng(png, width, height);
-    if (image.isNull())
-        return image;
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-Status checkFirstFrames(const Actor& actor)
-{
-    // The first frame, the one the character falls back on, is decoded: an
-    // accepted library always has a picture to show.
-    if (actor.frames.isEmpty() || decodePng(actor.frames.first(), actor.width, actor.height).isNull()
-        || (!actor.frames2x.isEmpty() && decodePng(actor.frames2x.first(), actor.width * 2, actor.height * 2).isNull()))
-        return Status::Invalid;
-    return Status::Ok;
-}
-
-// Takes the library apart; the frames are views into `bytes`, which the actor keeps.
-static Status parseOwned(const QByteArray& bytes, Actor* actor, FirstFrames firstFrames)
-{
-    Cursor in(bytes);
     const QByteArray magic = in.bytes(8);
     if (!in.ok() || std::memcmp(magic.constData(), Magic, 8) != 0)
         return Status::Invalid;
@@ -244,7 +426,6 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor, FirstFrames firs
     if (frameCount < 1 || frameCount > MaxFrames || animationCount < 1 || animationCount > MaxAnimations)
         return Status::Invalid;
 
-    Actor result;
     result.version = version;
     result.width = width;
     result.height = height;
@@ -260,7 +441,7 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor, FirstFrames firs
     if (!in.has(qint64(frameCount) * pictureField + qint64(animationCount) * 5))
         return Status::Invalid;
     if (version == 1) {
-        if (!readPictures(in, version, frameCount, width, height, &result.frames))
+        if (!readPictures(in, version, frameCount, width, height, setOf(result, false, in)))
             return Status::Invalid;
     } else {
         const quint32 baseSize = in.u32();
@@ -268,14 +449,22 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor, FirstFrames firs
         if (!in.ok() || baseSize > in.left())
             return Status::Invalid;
         const qint64 before = in.left();
-        if (!readPictures(in, version, frameCount, width, height, &result.frames) || before - in.left() != baseSize)
+        if (!readPictures(in, version, frameCount, width, height, setOf(result, false, in))
+            || before - in.left() != baseSize)
             return Status::Invalid;
         if (doubleSize > 0) {
             if (doubleSize > in.left())
                 return Status::Invalid;
             const qint64 start = in.left();
-            if (!readPictures(in, version, frameCount, width * 2, height * 2, &result.frames2x)
-                || start - in.left() != doubleSize)
+            bool passOver = false;
+            if constexpr (std::is_same_v<In, FileCursor>) {
+                result.largerSetOffset = in.pos();
+                result.largerSetLength = doubleSize;
+                passOver = pictures == Pictures::Base && in.skip(doubleSize);
+            }
+            if (!passOver && !readPictures(in, version, frameCount, width * 2, height * 2, setOf(result, true, in)))
+                return Status::Invalid;
+            if (start - in.left() != doubleSize)
                 return Status::Invalid;
             result.libraryHas2x = true;
         }
@@ -305,40 +494,59 @@ static Status parseOwned(const QByteArray& bytes, Actor* actor, FirstFrames firs
     }
     if (!in.ok() || in.left() != 0)
         return Status::Invalid;
-    if (firstFrames == FirstFrames::Decode && checkFirstFrames(result) != Status::Ok)
+    return Status::Ok;
+}
+
+}
+
+QImage decodeFrame(const QByteArray& png, int width, int height)
+{
+    const QImage image = decodePng(png, width, height);
+    if (image.isNull())
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QByteArray picture(const Actor& actor, int frame, bool larger)
+{
+    if (!actor.file) {
+        const QVector<QByteArray>& set = larger ? actor.frames2x : actor.frames;
+        return frame >= 0 && frame < set.size() ? set[frame] : QByteArray();
+    }
+    const QVector<PictureSpan>& spans = larger ? actor.frameSpans2x : actor.frameSpans;
+    if (frame < 0 || frame >= spans.size())
+        return {};
+    const PictureSpan& span = spans[frame];
+    QByteArray png(static_cast<qsizetype>(span.length), Qt::Uninitialized);
+    // The file was checked as it was read; a picture changed since then is not shown.
+    if (!actor.file->readAt(span.offset, png.data(), span.length)
+        || (actor.version >= 2 && checksum(png) != span.checksum))
+        return {};
+    return png;
+}
+
+Status checkFirstFrames(const Actor& actor)
+{
+    // The first frame, the one the character falls back on, is decoded: an
+    // accepted library always has a picture to show.
+    if (actor.frameCount() == 0 || decodePng(picture(actor, 0, false), actor.width, actor.height).isNull()
+        || (actor.hasLargerPictures()
+            && decodePng(picture(actor, 0, true), actor.width * 2, actor.height * 2).isNull()))
         return Status::Invalid;
-    result.storage = { bytes };
-    *actor = std::move(result);
     return Status::Ok;
 }
 
 Status parse(const QByteArray& bytes, Actor* actor)
 {
     // The frames point into the bytes: a copy of our own, as the caller's may not own theirs.
-    return parseOwned(QByteArray(bytes.constData(), bytes.size()), actor, FirstFrames::Decode);
-}
-
-namespace
-{
-
-// Appends the file from where it stands to its end, up to `limit` bytes in
-// all; false when it holds more or does not read.
-bool readToEnd(QFile& file, qint64 limit, QByteArray* bytes)
-{
-    // One buffer of the size the file has left; a file that grew since it was
-    // measured is read on to its end, within the limit.
-    const qint64 start = bytes->size();
-    const qint64 expected = std::clamp(file.size() - file.pos(), qint64(0), limit - start);
-    bytes->resize(start + expected);
-    const qint64 got = file.read(bytes->data() + start, expected);
-    if (got < 0)
-        return false;
-    bytes->truncate(start + got);
-    if (!file.atEnd())
-        *bytes += file.read(limit + 1 - bytes->size());
-    return bytes->size() <= limit;
-}
-
+    const QByteArray owned(bytes.constData(), bytes.size());
+    Cursor in(owned);
+    Actor result;
+    if (parseLibrary(in, result, Pictures::All) != Status::Ok || checkFirstFrames(result) != Status::Ok)
+        return Status::Invalid;
+    result.storage = { owned };
+    *actor = std::move(result);
+    return Status::Ok;
 }
 
 Status read(const QString& path, Actor* actor, Pictures pictures, FirstFrames firstFrames)
@@ -347,59 +555,67 @@ Status read(const QString& path, Actor* actor, Pictures pictures, FirstFrames fi
     if (!info.exists())
         return Status::NotFound;
     // Only a regular file is read: a pipe or a device could block or never end.
+    // Opened without blocking, so that one put in its place meanwhile cannot
+    // hold the open; what was opened is checked again.
     if (!info.isFile() || info.size() > MaxFileSize)
         return Status::Invalid;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return Status::Invalid;
-    const qint64 prefix = HeaderSize + SetTableSize;
-    QByteArray bytes = file.read(prefix);
-    quint32 baseSize = 0;
-    quint32 doubleSize = 0;
-    if (bytes.size() == prefix && qFromLittleEndian<quint16>(bytes.constData() + 8) >= 2) {
-        baseSize = qFromLittleEndian<quint32>(bytes.constData() + HeaderSize);
-        doubleSize = qFromLittleEndian<quint32>(bytes.constData() + HeaderSize + 4);
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxFileSize) {
+        ::close(fd);
+        return Status::Invalid;
     }
-    if (pictures == Pictures::All || doubleSize == 0 || prefix + qint64(baseSize) + doubleSize > file.size()) {
-        if (!readToEnd(file, MaxFileSize, &bytes))
-            return Status::Invalid;
-        return parseOwned(bytes, actor, firstFrames);
+    auto file = std::make_shared<const LibraryFile>(fd, qint64(st.st_size));
+    FileCursor in(*file, 0, file->size());
+    Actor result;
+    if (parseLibrary(in, result, pictures) != Status::Ok)
+        return Status::Invalid;
+    result.file = std::move(file);
+    if (firstFrames == FirstFrames::Decode && checkFirstFrames(result) != Status::Ok)
+        return Status::Invalid;
+    *actor = std::move(result);
+    return Status::Ok;
+}
+
+Status readLargerPictures(Actor& actor)
+{
+    if (!actor.file || actor.hasLargerPictures() || actor.largerSetLength == 0)
+        return Status::Ok;
+    FileCursor in(*actor.file, actor.largerSetOffset, actor.largerSetOffset + actor.largerSetLength);
+    QVector<PictureSpan> spans;
+    if (!readPictures(in, actor.version, actor.frameCount(), actor.width * 2, actor.height * 2, &spans)
+        || in.left() != 0)
+        return Status::Invalid;
+    actor.frameSpans2x = std::move(spans);
+    if (decodePng(picture(actor, 0, true), actor.width * 2, actor.height * 2).isNull()) {
+        actor.frameSpans2x.clear();
+        return Status::Invalid;
     }
-    // The pictures at twice the size are passed over: the parser is handed the
-    // rest of the file as a library without them, read into one buffer of its size.
-    const qint64 skipTo = prefix + qint64(baseSize) + doubleSize;
-    const qint64 rest = file.size() - skipTo;
-    bytes.resize(prefix + qint64(baseSize) + rest);
-    if (file.read(bytes.data() + prefix, baseSize) != qint64(baseSize) || !file.seek(skipTo)
-        || file.read(bytes.data() + prefix + baseSize, rest) != rest)
-        return Status::Invalid;
-    if (!file.atEnd() && !readToEnd(file, MaxFileSize - doubleSize, &bytes))
-        return Status::Invalid;
-    qToLittleEndian<quint32>(0, bytes.data() + HeaderSize + 4);
-    const Status status = parseOwned(bytes, actor, firstFrames);
-    if (status == Status::Ok)
-        actor->libraryHas2x = true;
-    return status;
+    return Status::Ok;
 }
 
 QByteArray serialize(const Actor& actor)
 {
+    const QVector<QByteArray> frames = picturesOf(actor, false);
+    const QVector<QByteArray> frames2x = picturesOf(actor, true);
     QByteArray out(Magic, 8);
     putU16(out, actor.version);
     putU16(out, actor.width);
     putU16(out, actor.height);
-    putU16(out, static_cast<int>(actor.frames.size()));
+    putU16(out, static_cast<int>(frames.size()));
     putU16(out, static_cast<int>(actor.animations.size()));
     putU16(out, roleValue(actor.showAnimation));
     putU16(out, roleValue(actor.hideAnimation));
     putU16(out, roleValue(actor.idleAnimation));
     if (actor.version >= 2) {
-        putU32(out, static_cast<quint32>(picturesSize(actor.version, actor.frames)));
-        putU32(out, static_cast<quint32>(picturesSize(actor.version, actor.frames2x)));
-        putPictures(out, actor.version, actor.frames);
-        putPictures(out, actor.version, actor.frames2x);
+        putU32(out, static_cast<quint32>(picturesSize(actor.version, frames)));
+        putU32(out, static_cast<quint32>(picturesSize(actor.version, frames2x)));
+        putPictures(out, actor.version, frames);
+        putPictures(out, actor.version, frames2x);
     } else {
-        putPictures(out, actor.version, actor.frames);
+        putPictures(out, actor.version, frames);
     }
     for (const ActorAnimation& animation : actor.animations) {
         putU16(out, animation.kind);

@@ -19,19 +19,6 @@ namespace
 // The size the balloon assumes for a character that is not loaded.
 constexpr int DefaultSide = 128;
 
-// The pictures at twice the size, from the whole file read again, go to an
-// actor read without them; false when the file no longer holds the same character.
-bool takeLargerPictures(Actor& actor, const QString& path)
-{
-    Actor whole;
-    if (actorfile::read(path, &whole, actorfile::Pictures::All) != actorfile::Status::Ok || whole.width != actor.width
-        || whole.height != actor.height || whole.frames.size() != actor.frames.size())
-        return false;
-    actor.frames2x = std::move(whole.frames2x);
-    actor.storage += whole.storage;
-    return !actor.frames2x.isEmpty();
-}
-
 // The shortest time a frame stays on screen, whatever the library's steps say:
 // at most 25 frames a second are decoded and shown.
 constexpr qint64 MinFrameMs = 40;
@@ -101,8 +88,8 @@ void Assistant::readLargerPictures(LibraryRead& read)
     if (read.status != actorfile::Status::Ok || !read.actor || read.pictures != actorfile::Pictures::Base)
         return;
     read.pictures = actorfile::Pictures::All;
-    if (read.actor->libraryHas2x && read.actor->frames2x.isEmpty())
-        takeLargerPictures(*read.actor, read.path);
+    // Damaged larger pictures leave the character with those at its own size.
+    actorfile::readLargerPictures(*read.actor);
 }
 
 void Assistant::finishReading(LibraryRead& read)
@@ -456,12 +443,12 @@ QImage Assistant::pictureOf(int frame, qreal ratio)
     const QSize device(qRound(width * ratio), qRound(height * ratio));
     QImage image;
     if (ratio > 1 && hasLargerPictures()) {
-        image = actorfile::decodeFrame(m_actor->frames2x[frame], 2 * width, 2 * height);
+        image = actorfile::decodeFrame(actorfile::picture(*m_actor, frame, true), 2 * width, 2 * height);
         if (!image.isNull() && image.size() != device)
             image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (image.isNull()) {
-        image = actorfile::decodeFrame(m_actor->frames[frame], width, height);
+        image = actorfile::decodeFrame(actorfile::picture(*m_actor, frame, false), width, height);
         // A library without larger pictures: the frame enlarged smoothly, so
         // that the outline still follows it at the device's resolution.
         if (!image.isNull() && ratio != 1)
@@ -474,14 +461,14 @@ QImage Assistant::pictureOf(int frame, qreal ratio)
 
 bool Assistant::hasLargerPictures()
 {
-    if (!m_actor->frames2x.isEmpty())
+    if (m_actor->hasLargerPictures())
         return true;
     if (!m_actor->libraryHas2x || m_triedLargerPictures)
         return false;
-    // Read at start-up without them (no screen was dense then): the whole file
-    // is read once now, and its larger pictures taken if it is still the same character.
+    // Read at start-up without them (no screen was dense then): they are read
+    // and checked now, from the file the character keeps open.
     m_triedLargerPictures = true;
-    return takeLargerPictures(*m_actor, m_libraryPath);
+    return actorfile::readLargerPictures(*m_actor) == actorfile::Status::Ok && m_actor->hasLargerPictures();
 }
 
 void Assistant::ratioChanged()

@@ -54,7 +54,7 @@ public:
     // needs the application object; its status is the one a whole read gives.
     static void finishReading(LibraryRead& read);
     // Adds the pictures at twice the size to a library read without them,
-    // where the file has them: the file is read again (on any thread).
+    // where the file has them: they are read and checked (on any thread).
     static void readLargerPictures(LibraryRead& read);
     // Whether a screen shows more than one device pixel to a point: the
     // character then uses the library's pictures at twice the size. Needs the

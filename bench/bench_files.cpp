@@ -27,7 +27,7 @@ void BM_ReadActorLibrary(benchmark::State& state)
             state.SkipWithError("rana.aal did not read");
             break;
         }
-        benchmark::DoNotOptimize(actor.frames.size());
+        benchmark::DoNotOptimize(actor.frameCount());
     }
 }
 
@@ -52,8 +52,9 @@ void BM_DecodeFrame(benchmark::State& state)
     }
     int frame = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(actorfile::decodeFrame(actor.frames[frame], actor.width, actor.height));
-        frame = (frame + 1) % int(actor.frames.size());
+        benchmark::DoNotOptimize(
+            actorfile::decodeFrame(actorfile::picture(actor, frame, false), actor.width, actor.height));
+        frame = (frame + 1) % actor.frameCount();
     }
 }
 

@@ -131,8 +131,8 @@ private Q_SLOTS:
         QVERIFY(!read.firstFramesUnchecked);
         if (read.actor) {
             QCOMPARE(read.pictures, pictures);
-            QCOMPARE(read.actor->frames, nowRead.actor->frames);
-            QCOMPARE(read.actor->frames2x, nowRead.actor->frames2x);
+            QCOMPARE(testlibrary::pictures(*read.actor), testlibrary::pictures(*nowRead.actor));
+            QCOMPARE(testlibrary::pictures(*read.actor, true), testlibrary::pictures(*nowRead.actor, true));
             QCOMPARE(read.actor->libraryHas2x, nowRead.actor->libraryHas2x);
             QCOMPARE(actorfile::serialize(*read.actor), actorfile::serialize(*nowRead.actor));
         }

@@ -114,15 +114,16 @@ private Q_SLOTS:
         QCOMPARE(read.version, version);
         QCOMPARE(read.width, sample.width);
         QCOMPARE(read.height, sample.height);
-        QCOMPARE(read.frames, sample.frames);
-        QCOMPARE(read.frames2x, sample.frames2x);
+        QCOMPARE(testlibrary::pictures(read), sample.frames);
+        QCOMPARE(testlibrary::pictures(read, true), sample.frames2x);
         QCOMPARE(read.libraryHas2x, version == 2);
         compareAnimations(read, sample);
-        const QImage frame = actorfile::decodeFrame(read.frames[1], read.width, read.height);
+        const QImage frame = actorfile::decodeFrame(actorfile::picture(read, 1, false), read.width, read.height);
         QCOMPARE(frame.pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(frame.pixelColor(testlibrary::Side - 1, 0).alpha(), 0);
         if (version == 2) {
-            const QImage large = actorfile::decodeFrame(read.frames2x[1], 2 * read.width, 2 * read.height);
+            const QImage large
+                = actorfile::decodeFrame(actorfile::picture(read, 1, true), 2 * read.width, 2 * read.height);
             QCOMPARE(large.size(), QSize(2 * testlibrary::Side, 2 * testlibrary::Side));
             QCOMPARE(large.pixelColor(testlibrary::Side - 1, 0), QColor(Qt::red));
             QCOMPARE(large.pixelColor(testlibrary::Side, 0).alpha(), 0);
@@ -146,10 +147,13 @@ private Q_SLOTS:
         const QString path = write(QStringLiteral("base.aal"), good);
         Actor read;
         QCOMPARE(actorfile::read(path, &read, actorfile::Pictures::Base), actorfile::Status::Ok);
-        QCOMPARE(read.frames, sample.frames);
-        QVERIFY(read.frames2x.isEmpty());
+        QCOMPARE(testlibrary::pictures(read), sample.frames);
+        QVERIFY(!read.hasLargerPictures());
         QVERIFY(read.libraryHas2x);
         compareAnimations(read, sample);
+        // Read afterwards from the file the actor keeps, they are the ones written.
+        QCOMPARE(actorfile::readLargerPictures(read), actorfile::Status::Ok);
+        QCOMPARE(testlibrary::pictures(read, true), sample.frames2x);
 
         const Layout layout = layoutOf(sample);
         // Damage in the skipped pictures goes unseen until they are read...
@@ -167,6 +171,68 @@ private Q_SLOTS:
         QCOMPARE(actorfile::read(base, &read, actorfile::Pictures::Base), actorfile::Status::Invalid);
         const QString extra = write(QStringLiteral("extra.aal"), QByteArray(good).append('\0'));
         QCOMPARE(actorfile::read(extra, &read, actorfile::Pictures::Base), actorfile::Status::Invalid);
+    }
+
+    // A library read from its file keeps the file open and reads each picture
+    // as it is shown: what happens to the file afterwards never gives a
+    // picture other than the one checked at load.
+    void picturesComeFromTheFileRead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("changedPictureShown");
+        QTest::newRow("deleted") << u"delete"_qs << true;
+        QTest::newRow("replaced by another library") << u"replace"_qs << true;
+        QTest::newRow("a picture changed in place") << u"flip"_qs << false;
+        QTest::newRow("cut short in place") << u"cut"_qs << false;
+    }
+
+    void picturesComeFromTheFileRead()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, changedPictureShown);
+        const Actor sample = testlibrary::sample();
+        const QByteArray good = actorfile::serialize(sample);
+        const Layout layout = layoutOf(sample);
+        const QString path = write(QStringLiteral("kept.aal"), good);
+        Actor read;
+        QCOMPARE(actorfile::read(path, &read), actorfile::Status::Ok);
+        QVERIFY(read.frames.isEmpty());
+        QVERIFY(read.frames2x.isEmpty());
+
+        // The larger picture 2 is the one a change touches; the cut takes the animations too.
+        const int changed = 2;
+        if (change == u"delete"_qs) {
+            QVERIFY(QFile::remove(path));
+        } else if (change == u"replace"_qs) {
+            Actor other = sample;
+            std::swap(other.frames2x[changed], other.frames2x[3]);
+            const QString next = write(QStringLiteral("next.aal"), actorfile::serialize(other));
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(next, path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (change == u"flip"_qs) {
+                const QByteArray flipped = withByteFlipped(good, layout.doubleStarts[changed] + 8 + 30);
+                QVERIFY(file.seek(layout.doubleStarts[changed] + 8 + 30));
+                QCOMPARE(file.write(flipped.mid(layout.doubleStarts[changed] + 8 + 30, 1)), 1);
+            } else {
+                QVERIFY(file.resize(layout.doubleStarts[changed] + 8 + 30));
+            }
+        }
+        for (int i = 0; i < sample.frames.size(); ++i) {
+            QCOMPARE(actorfile::picture(read, i, false), sample.frames[i]);
+            const QByteArray larger = actorfile::picture(read, i, true);
+            if (i == changed && !changedPictureShown)
+                QVERIFY(larger.isEmpty());
+            else if (i < changed || change != u"cut"_qs)
+                QCOMPARE(larger, sample.frames2x[i]);
+            else
+                QVERIFY(larger.isEmpty());
+        }
+        // Nor is any picture past the set asked for.
+        QVERIFY(actorfile::picture(read, int(sample.frames.size()), false).isEmpty());
+        QVERIFY(actorfile::picture(read, -1, true).isEmpty());
     }
 
     void libraryWithoutRolesReads()

@@ -536,7 +536,8 @@ private Q_SLOTS:
         QVERIFY(failure >= 2);
         // Its first frame is no empty picture: the frog's middle is opaque.
         const QImage first = actorfile::decodeFrame(
-            frog.frames[frog.animations[frog.idleAnimation].steps[0].frame], frog.width, frog.height);
+            actorfile::picture(frog, frog.animations[frog.idleAnimation].steps[0].frame, false), frog.width,
+            frog.height);
         QCOMPARE(first.pixelColor(frog.width / 2, frog.height * 3 / 4).alpha(), 255);
         QCOMPARE(first.pixelColor(0, 0).alpha(), 0);
     }

@@ -61,6 +61,18 @@ inline Actor sample()
     return actor;
 }
 
+// The pictures of one set, at twice the size when `larger`, as the component
+// gets them: from memory, or from the library's file.
+inline QVector<QByteArray> pictures(const Actor& actor, bool larger = false)
+{
+    QVector<QByteArray> set;
+    if (larger && !actor.hasLargerPictures())
+        return set;
+    for (int i = 0; i < actor.frameCount(); ++i)
+        set.append(actorfile::picture(actor, i, larger));
+    return set;
+}
+
 // The same character as a version 1 library has it: no pictures at twice the size.
 inline Actor sampleVersion1()
 {

@@ -219,7 +219,8 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(assistant.setActorLibrary(QStringLiteral(KLETOMIR_RANA_AAL), &error), qPrintable(error));
         const Actor& actor = *assistant.actor();
-        QCOMPARE(actor.frames2x.size(), actor.frames.size());
+        QVERIFY(actor.hasLargerPictures());
+        QCOMPARE(actor.frameSpans2x.size(), actor.frameCount());
         assistant.setFastShowHide(true);
         assistant.moveStage(100, 100);
         assistant.setVisible(true);
@@ -231,7 +232,8 @@ private Q_SLOTS:
         QCOMPARE(frame.size(), QSize(qRound(actor.width * m_ratio), qRound(actor.height * m_ratio)));
 
         const int shown = actor.animations[actor.idleAnimation].steps.first().frame;
-        QImage large = actorfile::decodeFrame(actor.frames2x[shown], 2 * actor.width, 2 * actor.height);
+        QImage large
+            = actorfile::decodeFrame(actorfile::picture(actor, shown, true), 2 * actor.width, 2 * actor.height);
         if (large.size() != frame.size())
             large = large.scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         large.setDevicePixelRatio(m_ratio);
@@ -239,7 +241,7 @@ private Q_SLOTS:
         const QRegion expected(QBitmap::fromImage(large.createAlphaMask()));
         QCOMPARE(window->shape(), expected);
         // Not the logical outline enlarged: that one has steps of whole logical pixels.
-        const QImage small = actorfile::decodeFrame(actor.frames[shown], actor.width, actor.height);
+        const QImage small = actorfile::decodeFrame(actorfile::picture(actor, shown, false), actor.width, actor.height);
         const QRegion enlarged
             = QTransform::fromScale(m_ratio, m_ratio).map(QRegion(QBitmap::fromImage(small.createAlphaMask())));
         QVERIFY(window->shape() != enlarged);
