@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <atomic>
 #include <future>
 #include <mutex>
 
@@ -16,8 +15,6 @@ namespace
 // waits at the gate for the application object before it decodes the pictures.
 struct Ahead {
     StartGate gate;
-    // Whether a screen is dense, told with the gate's opening: -1 until then.
-    std::atomic<int> denseScreen { -1 };
     std::mutex mutex;
     std::future<startupfiles::Files> files;
 
@@ -59,10 +56,6 @@ startupfiles::Files readAhead(const QString& workingFolder, const QString& progr
     }
     files.background = bitmapfile::decode(background);
     Assistant::finishReading(files.actorLibrary);
-    // A dense screen shows the pictures at twice the size: read here, not by
-    // the menu as it takes the library.
-    if (ahead().denseScreen == 1)
-        Assistant::readLargerPictures(files.actorLibrary);
     return files;
 }
 
@@ -88,7 +81,6 @@ void start(const QString& programFolder)
     if (workingFolder.isEmpty() || programFolder.isEmpty())
         return;
     Ahead& a = ahead();
-    a.denseScreen = -1;
     a.gate.rearm();
     std::lock_guard<std::mutex> lock(a.mutex);
     a.files = std::async(
@@ -97,11 +89,7 @@ void start(const QString& programFolder)
 
 void applicationMade()
 {
-    Ahead& a = ahead();
-    // The screens are known now; the first word counts, as the gate's does.
-    int unknown = -1;
-    a.denseScreen.compare_exchange_strong(unknown, Assistant::anyDenseScreen() ? 1 : 0);
-    a.gate.open();
+    ahead().gate.open();
 }
 
 std::optional<Files> take(const QString& workingFolder, const QString& programFolder)

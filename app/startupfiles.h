@@ -26,9 +26,9 @@ struct Files {
     QString workingFolder;
     QString programFolder;
     bitmapfile::Result background;
-    // Read first without the pictures at twice the size, as which screens are
-    // dense is not known before the application object exists; where one is,
-    // the thread then reads those pictures too.
+    // Read without the pictures at twice the size, as which screens are dense
+    // is not known before the application object exists; where one is, the
+    // character has them read as it takes the library.
     Assistant::LibraryRead actorLibrary;
 };
 
@@ -42,7 +42,7 @@ QString programFolder();
 // was read ahead before and not taken is dropped.
 void start(const QString& programFolder = startupfiles::programFolder());
 // Called on the main thread once the application object exists: the thread
-// decodes the pictures, and reads those at twice the size where a screen is dense.
+// decodes the pictures.
 void applicationMade();
 // The files read ahead, once they are read, when they came from these folders;
 // nothing when none were read ahead, they were taken already, or the folders

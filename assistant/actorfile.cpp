@@ -579,20 +579,24 @@ Status read(const QString& path, Actor* actor, Pictures pictures, FirstFrames fi
     return Status::Ok;
 }
 
-Status readLargerPictures(Actor& actor)
+Status readLargerPictures(const Actor& actor, QVector<PictureSpan>* spans)
 {
-    if (!actor.file || actor.hasLargerPictures() || actor.largerSetLength == 0)
+    spans->clear();
+    if (!actor.file || actor.largerSetLength == 0)
         return Status::Ok;
     FileCursor in(*actor.file, actor.largerSetOffset, actor.largerSetOffset + actor.largerSetLength);
-    QVector<PictureSpan> spans;
-    if (!readPictures(in, actor.version, actor.frameCount(), actor.width * 2, actor.height * 2, &spans)
-        || in.left() != 0)
+    QVector<PictureSpan> read;
+    if (!readPictures(in, actor.version, actor.frameCount(), actor.width * 2, actor.height * 2, &read) || in.left() != 0
+        || read.isEmpty())
         return Status::Invalid;
-    actor.frameSpans2x = std::move(spans);
-    if (decodePng(picture(actor, 0, true), actor.width * 2, actor.height * 2).isNull()) {
-        actor.frameSpans2x.clear();
+    // The first of them, as the whole read decodes it.
+    Actor first;
+    first.version = actor.version;
+    first.file = actor.file;
+    first.frameSpans2x = { read.first() };
+    if (decodePng(picture(first, 0, true), actor.width * 2, actor.height * 2).isNull())
         return Status::Invalid;
-    }
+    *spans = std::move(read);
     return Status::Ok;
 }
 

@@ -115,9 +115,10 @@ Status read(const QString& path, Actor* actor, Pictures pictures = Pictures::All
 
 // Reads and checks the pictures at twice the size of a library read with
 // Pictures::Base, from the file it keeps open, and decodes the first of them:
-// Ok when they are all sound (or the file has none), else Invalid and the
-// actor goes on without them. Any thread.
-Status readLargerPictures(Actor& actor);
+// Ok with their places in `spans` (for the actor's frameSpans2x) when they are
+// all sound, else Invalid and none; Ok and none when the file has none. Any
+// thread: the actor is only read.
+Status readLargerPictures(const Actor& actor, QVector<PictureSpan>* spans);
 
 // The PNG bytes of a frame, at twice the size when `larger`: from memory, or
 // read from the library's file and checked again (a file changed since it was

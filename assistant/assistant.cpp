@@ -83,15 +83,6 @@ bool Assistant::anyDenseScreen()
     return std::any_of(screens.begin(), screens.end(), [](QScreen* s) { return s->devicePixelRatio() > 1.0; });
 }
 
-void Assistant::readLargerPictures(LibraryRead& read)
-{
-    if (read.status != actorfile::Status::Ok || !read.actor || read.pictures != actorfile::Pictures::Base)
-        return;
-    read.pictures = actorfile::Pictures::All;
-    // Damaged larger pictures leave the character with those at its own size.
-    actorfile::readLargerPictures(*read.actor);
-}
-
 void Assistant::finishReading(LibraryRead& read)
 {
     if (!read.firstFramesUnchecked)
@@ -116,6 +107,8 @@ bool Assistant::setActorLibrary(LibraryRead read, QString* error)
     finishReading(read);
     m_scheduler.setActor(nullptr);
     m_timer.stop();
+    // A thread still reading the last library's pictures is waited for.
+    m_largerPictures = {};
     m_triedLargerPictures = false;
     m_window->hide();
     m_visible = false;
@@ -135,7 +128,7 @@ bool Assistant::setActorLibrary(LibraryRead read, QString* error)
     m_libraryPath = read.path;
     m_window->setFixedSize(m_actor->width, m_actor->height);
     if (read.pictures == actorfile::Pictures::Base && anyDenseScreen())
-        hasLargerPictures();
+        startReadingLargerPictures();
     return true;
 }
 
@@ -463,12 +456,24 @@ bool Assistant::hasLargerPictures()
 {
     if (m_actor->hasLargerPictures())
         return true;
-    if (!m_actor->libraryHas2x || m_triedLargerPictures)
-        return false;
-    // Read at start-up without them (no screen was dense then): they are read
-    // and checked now, from the file the character keeps open.
+    // Read without them (no screen was dense then): they are read and checked
+    // now, from the file the character keeps open. Damaged, they are left out.
+    startReadingLargerPictures();
+    if (m_largerPictures.valid())
+        m_actor->frameSpans2x = m_largerPictures.get();
+    return m_actor->hasLargerPictures();
+}
+
+void Assistant::startReadingLargerPictures()
+{
+    if (!m_actor->libraryHas2x || m_actor->hasLargerPictures() || m_triedLargerPictures)
+        return;
     m_triedLargerPictures = true;
-    return actorfile::readLargerPictures(*m_actor) == actorfile::Status::Ok && m_actor->hasLargerPictures();
+    m_largerPictures = std::async(std::launch::async, [actor = *m_actor] {
+        QVector<PictureSpan> spans;
+        actorfile::readLargerPictures(actor, &spans);
+        return spans;
+    });
 }
 
 void Assistant::ratioChanged()

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class Balloon;
@@ -53,9 +54,6 @@ public:
     // Checks the first frames of a library read with FirstFrames::Later, which
     // needs the application object; its status is the one a whole read gives.
     static void finishReading(LibraryRead& read);
-    // Adds the pictures at twice the size to a library read without them,
-    // where the file has them: they are read and checked (on any thread).
-    static void readLargerPictures(LibraryRead& read);
     // Whether a screen shows more than one device pixel to a point: the
     // character then uses the library's pictures at twice the size. Needs the
     // application object.
@@ -66,8 +64,8 @@ public:
     // the character is dropped and hidden, and false is returned.
     bool setActorLibrary(const QString& path, QString* error = nullptr);
     // The same with a library read beforehand. Read without its pictures at
-    // twice the size, it gets them now if a screen is dense, as a library
-    // read here would.
+    // twice the size, it gets them if a screen is dense: a thread reads and
+    // checks them meanwhile, ready before the first frame is shown.
     bool setActorLibrary(LibraryRead read, QString* error = nullptr);
     // The file the character was loaded from; empty while none is loaded.
     QString ActorLibrary() const { return m_libraryPath; }
@@ -186,6 +184,8 @@ private:
     QImage pictureOf(int frame, qreal ratio);
     // Whether the character has its pictures at twice the size, reading them now if need be.
     bool hasLargerPictures();
+    // Has a thread read the pictures at twice the size a library left in its file.
+    void startReadingLargerPictures();
     void ratioChanged();
 
     std::unique_ptr<Actor> m_actor;
@@ -211,6 +211,8 @@ private:
     // The device pixel ratio the cached pictures were made for.
     qreal m_frameRatio = 1;
     bool m_triedLargerPictures = false;
+    // The larger pictures' places as the thread reads them; none when they are damaged.
+    std::future<QVector<PictureSpan>> m_largerPictures;
     QPointer<Balloon> m_balloon;
 
     QPointer<Speaker> m_speaker;

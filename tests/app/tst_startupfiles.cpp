@@ -4,6 +4,7 @@
 // never handed to a menu of another folder.
 #include "actorfile.h"
 #include "bitmapfile.h"
+#include "characterwindow.h"
 #include "images.h"
 #include "startupfiles.h"
 #include "testlibrary.h"
@@ -119,22 +120,36 @@ private Q_SLOTS:
         QCOMPARE(ahead->background.error, now.error);
         QCOMPARE(ahead->background.image, now.image);
 
-        // Where a screen is dense (the test also runs on one), the pictures at
-        // twice the size are read ahead too.
-        const actorfile::Pictures pictures
-            = Assistant::anyDenseScreen() ? actorfile::Pictures::All : actorfile::Pictures::Base;
+        // Read ahead without the pictures at twice the size, whichever the screens.
         Assistant::LibraryRead read = std::move(ahead->actorLibrary);
-        const Assistant::LibraryRead nowRead = Assistant::readLibrary(libraryPath, pictures);
+        const Assistant::LibraryRead nowRead = Assistant::readLibrary(libraryPath, actorfile::Pictures::Base);
         QCOMPARE(read.path, libraryPath);
         QCOMPARE(read.status, nowRead.status);
         QCOMPARE(read.actor != nullptr, nowRead.actor != nullptr);
         QVERIFY(!read.firstFramesUnchecked);
         if (read.actor) {
-            QCOMPARE(read.pictures, pictures);
+            QCOMPARE(read.pictures, actorfile::Pictures::Base);
             QCOMPARE(testlibrary::pictures(*read.actor), testlibrary::pictures(*nowRead.actor));
             QCOMPARE(testlibrary::pictures(*read.actor, true), testlibrary::pictures(*nowRead.actor, true));
             QCOMPARE(read.actor->libraryHas2x, nowRead.actor->libraryHas2x);
             QCOMPARE(actorfile::serialize(*read.actor), actorfile::serialize(*nowRead.actor));
+        }
+
+        // Taken by the character where a screen is dense (the test also runs
+        // on one), the library has its larger pictures by the first frame shown.
+        if (!read.actor)
+            return;
+        const bool dense = Assistant::anyDenseScreen();
+        const bool larger = dense && read.actor->libraryHas2x;
+        Assistant assistant;
+        QVERIFY(assistant.setActorLibrary(std::move(read)));
+        assistant.setFastShowHide(true);
+        assistant.setVisible(true);
+        QCOMPARE(assistant.characterWindow()->frame().devicePixelRatio(), dense ? 2.0 : 1.0);
+        QCOMPARE(assistant.actor()->hasLargerPictures(), larger);
+        if (larger) {
+            const Assistant::LibraryRead whole = Assistant::readLibrary(libraryPath, actorfile::Pictures::All);
+            QCOMPARE(testlibrary::pictures(*assistant.actor(), true), testlibrary::pictures(*whole.actor, true));
         }
     }
 

@@ -152,7 +152,9 @@ private Q_SLOTS:
         QVERIFY(read.libraryHas2x);
         compareAnimations(read, sample);
         // Read afterwards from the file the actor keeps, they are the ones written.
-        QCOMPARE(actorfile::readLargerPictures(read), actorfile::Status::Ok);
+        QVector<PictureSpan> spans;
+        QCOMPARE(actorfile::readLargerPictures(read, &spans), actorfile::Status::Ok);
+        read.frameSpans2x = spans;
         QCOMPARE(testlibrary::pictures(read, true), sample.frames2x);
 
         const Layout layout = layoutOf(sample);
@@ -160,6 +162,8 @@ private Q_SLOTS:
         const QString damaged
             = write(QStringLiteral("damaged2x.aal"), withByteFlipped(good, layout.doubleStarts[2] + 8 + 30));
         QCOMPARE(actorfile::read(damaged, &read, actorfile::Pictures::Base), actorfile::Status::Ok);
+        QCOMPARE(actorfile::readLargerPictures(read, &spans), actorfile::Status::Invalid);
+        QVERIFY(spans.isEmpty());
         QCOMPARE(actorfile::read(damaged, &read, actorfile::Pictures::All), actorfile::Status::Invalid);
         // ...but a file too short to hold them, or with damage elsewhere, is refused.
         const QString cut = write(QStringLiteral("cut2x.aal"), good.left(layout.doubleStarts[2]));
