@@ -13,6 +13,7 @@
 #include "frmOne.h"
 #include "frmTwo.h"
 #include "monitorchoice.h"
+#include "screenfit.h"
 #include "startup.h"
 #include "startupfiles.h"
 #include "tcolor.h"
@@ -370,7 +371,10 @@ void TfMain::FormMoved()
         return;
     // Counted from the monitor's own area less its panels, so that the character
     // stays on the child's monitor and never covers a task bar or a clock.
-    const QPoint at = monitorchoice::characterPoint(monitor->availableGeometry());
+    const QRect available = monitor->availableGeometry();
+    // At a ratio such as 1.25 the corner's window would end a device pixel below the area.
+    const QPoint at = screenfit::insideOnDevice(
+        monitorchoice::characterPoint(available), Assistant.stageRect().size(), available, monitor->devicePixelRatio());
     Assistant.moveStage(at.x(), at.y());
 }
 

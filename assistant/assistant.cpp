@@ -2,6 +2,7 @@
 
 #include "balloon.h"
 #include "characterwindow.h"
+#include "screenfit.h"
 #include "texts.h"
 
 #include <QAction>
@@ -347,6 +348,15 @@ void Assistant::popUpMenu(const QPoint& globalPos)
 {
     updateMenu();
     m_menu->popup(globalPos);
+    // Qt keeps the menu on the screen in logical pixels; at a ratio such as 1.5
+    // its device pixels can still reach one past the edge.
+    if (QScreen* screen = m_menu->screen()) {
+        const QRect placed = m_menu->geometry();
+        const QPoint at = screenfit::insideOnDevice(
+            placed.topLeft(), placed.size(), screen->geometry(), screen->devicePixelRatio());
+        if (at != placed.topLeft())
+            m_menu->move(at);
+    }
 }
 
 void Assistant::setRandomSource(AnimationRandom* random)
