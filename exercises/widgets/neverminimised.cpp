@@ -12,7 +12,12 @@ void undoMinimising(QWidget* window, const QEvent* event)
     // Not from inside the state change itself: the platform is still applying it.
     QPointer<QWidget> guard(window);
     QTimer::singleShot(0, window, [guard] {
-        if (guard && (guard->windowState() & Qt::WindowMinimized))
+        if (guard && (guard->windowState() & Qt::WindowMinimized)) {
             guard->setWindowState(guard->windowState() & ~Qt::WindowMinimized);
+            // Back with the keyboard: KDE's window manager leaves a window it
+            // restores without any, and the child's next keys went nowhere.
+            guard->raise();
+            guard->activateWindow();
+        }
     });
 }

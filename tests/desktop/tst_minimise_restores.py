@@ -1,6 +1,7 @@
 """A game window minimised by the window manager's button comes back at once: with the
 menu hidden behind an exercise window (or blocked by the difficulty dialog) and no task
-bar, a minimised window would be lost for good."""
+bar, a minimised window would be lost for good. It comes back as the active window,
+with the keyboard: the child's next keys reach it."""
 
 import sys
 import time
@@ -14,6 +15,11 @@ WINDOWS = {"one": ("Поставь координаты", 72), "two": ("Расс
 
 def state(d, win):
     return d._run(["xprop", "-id", str(win), "WM_STATE"], check_rc=False)
+
+
+def active(d):
+    out = d._run(["xdotool", "getactivewindow"], check_rc=False).strip()
+    return int(out) if out.isdigit() else None
 
 
 def test():
@@ -32,6 +38,11 @@ def test():
             time.sleep(0.5)
             check(d.window_ids(title) and "Normal" in state(d, win), f"the {title!r} window went away again")
             check(d.geometry(win) == place, f"the {title!r} window came back at {d.geometry(win)}, not {place}")
+            try:
+                wait_until(lambda: active(d) == win, timeout=5, what="the window back as the active one")
+            except desktop.Failure:
+                raise desktop.Failure(f"the {title!r} window came back, but the active window is {active(d)}, "
+                                      f"not {win}: the next keys are lost") from None
             d.close_window(win)
             wait_until(lambda: not d.window_ids(title), timeout=10, what=f"the {title!r} window to close")
             wait_until(lambda: d.window_ids(MENU), timeout=10, what="the menu back")
