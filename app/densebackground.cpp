@@ -1,48 +1,60 @@
 #include "densebackground.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace densebackground
 {
+
+QImage opaque(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    return picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
+}
 
 QImage forRatio(const QImage& background, qreal ratio)
 {
     if (ratio == 1 || background.isNull() || !(ratio > 0))
         return background;
+    const int width = background.width();
+    const int height = background.height();
     // The key pixels become fully clear, so smoothing weighs only the shape's colours.
     QImage keyed = background.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < keyed.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
-        for (int x = 0; x < keyed.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if ((line[x] & 0xffffff) == 0xffffff)
                 line[x] = 0;
     }
-    const QSize device(qRound(background.width() * ratio), qRound(background.height() * ratio));
-    const QImage smooth = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                              .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_ARGB32);
-    QImage out(device, QImage::Format_RGB32);
+    const QSize device(qRound(width * ratio), qRound(height * ratio));
+    // Each step after the keying works in place: no second picture at the device's size.
+    QImage premultiplied = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out = premultiplied.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    premultiplied = QImage();
+    out.convertTo(QImage::Format_ARGB32);
+    // Which picture pixel each device pixel lies on: the key decides by it alone.
+    std::vector<int> column(std::size_t(device.width()));
+    for (int x = 0; x < device.width(); ++x)
+        column[std::size_t(x)] = std::min(int(x / ratio), width - 1);
     for (int y = 0; y < device.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(smooth.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        // Which picture pixel this device pixel lies on: the key decides by it alone.
-        const int sy = std::min(int(y / ratio), background.height() - 1);
-        const auto* source = reinterpret_cast<const QRgb*>(keyed.constScanLine(sy));
+        const auto* source = reinterpret_cast<const QRgb*>(keyed.constScanLine(std::min(int(y / ratio), height - 1)));
         for (int x = 0; x < device.width(); ++x) {
-            const int sx = std::min(int(x / ratio), background.width() - 1);
-            const bool key = source[sx] == 0;
-            const QRgb c = in[x];
+            const QRgb c = line[x];
             if (qAlpha(c) == 0) {
                 line[x] = 0xffffffff;
                 continue;
             }
-            QRgb opaque = qRgb(qRed(c), qGreen(c), qBlue(c));
+            QRgb opaque = c | 0xff000000;
             // Inside the shape nothing is the key colour; beside it the shape's colour goes on.
-            if (!key && (opaque & 0xffffff) == 0xffffff)
+            if ((opaque & 0xffffff) == 0xffffff && source[column[std::size_t(x)]] != 0)
                 opaque = qRgb(0xfe, 0xfe, 0xfe);
             line[x] = opaque;
         }
     }
+    // Every pixel is opaque now: the same bytes are the picture without alpha.
+    out.reinterpretAsFormat(QImage::Format_RGB32);
     out.setDevicePixelRatio(ratio);
     return out;
 }

@@ -5,6 +5,10 @@
 namespace densebackground
 {
 
+// The background as the menu draws it: opaque whatever alpha its pixels
+// carry, the colours kept and the alpha dropped.
+QImage opaque(const QImage& picture);
+
 // The menu's background for a screen of device pixel ratio `ratio`: the picture
 // scaled smoothly to the device's pixels, its devicePixelRatio set. Its exactly
 // white pixels are the see-through colour key, so they take no part in the

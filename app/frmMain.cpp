@@ -38,15 +38,6 @@ namespace
 // Opacity of the whole window, out of 255.
 constexpr int AlphaBlendValue = 215;
 
-// The background is drawn opaque whatever alpha its pixels carry: the colours
-// stay, the alpha is dropped.
-QImage opaque(const QImage& picture)
-{
-    if (!picture.hasAlphaChannel())
-        return picture;
-    return picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
-}
-
 // Something went wrong in the window's creation; the message is shown in the error box.
 struct CreateFailure {
     QString message;
@@ -162,7 +153,12 @@ void TfMain::FormCreate()
             : bitmapfile::readInWorkingFolder(QString::fromLatin1(startupfiles::BackgroundName));
         if (!picture.ok())
             throw CreateFailure { picture.error };
-        m_background = opaque(picture.image);
+        m_background = densebackground::opaque(picture.image);
+        // On a dense screen the thread smooths the picture for it meanwhile.
+        if (ahead && ahead->denseBackground.valid()) {
+            m_denseBackground = std::move(ahead->denseBackground);
+            m_denseBackgroundRatio = ahead->denseRatio;
+        }
 
         setWindowOpacity(AlphaBlendValue / 255.0);
         m_translucent = true;
@@ -187,8 +183,22 @@ void TfMain::FormCreate()
 void TfMain::showBackground()
 {
     m_backgroundRatio = devicePixelRatioF();
-    if (!m_background.isNull())
-        ui->ImageBG->setPixmap(QPixmap::fromImage(densebackground::forRatio(m_background, m_backgroundRatio)));
+    if (m_background.isNull())
+        return;
+    // The one the start-up's thread makes for this ratio is put in place as the
+    // menu shows, so that the menu is made meanwhile.
+    if (m_denseBackground.valid() && m_denseBackgroundRatio == m_backgroundRatio)
+        return;
+    m_denseBackground = {};
+    ui->ImageBG->setPixmap(QPixmap::fromImage(densebackground::forRatio(m_background, m_backgroundRatio)));
+}
+
+void TfMain::placeBackgroundMadeAhead()
+{
+    if (!m_denseBackground.valid())
+        return;
+    ui->ImageBG->setPixmap(QPixmap::fromImage(m_denseBackground.get()));
+    m_denseBackground = {};
 }
 
 // Exactly-white pixels of the background are neither drawn nor hit: the
@@ -217,6 +227,8 @@ const ImageList& TfMain::imageList() const
 
 void TfMain::setVisible(bool visible)
 {
+    if (visible)
+        placeBackgroundMadeAhead();
     QWidget::setVisible(visible);
     if (visible && m_characterWaits) {
         m_characterWaits = false;

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -100,6 +101,8 @@ private:
     void FormMoved();
     void applyColourKey();
     void showBackground();
+    // Shows the background the start-up's thread made, once it is ready.
+    void placeBackgroundMadeAhead();
     void releaseCharacterWindow();
     // After the first paint, while the child looks: what makes the first
     // exercise window slower to open than the next.
@@ -109,6 +112,10 @@ private:
     QImage m_background;
     // The device pixel ratio the background is shown at.
     qreal m_backgroundRatio = 1;
+    // The background being smoothed on the start-up's thread for a dense
+    // screen of this ratio; valid until it is shown.
+    std::shared_future<QImage> m_denseBackground;
+    qreal m_denseBackgroundRatio = 1;
     bool m_translucent = false;
     // The character was read and waits for the menu's first showing.
     bool m_characterWaits = false;

@@ -21,6 +21,13 @@ public:
         return m_state == State::Open;
     }
 
+    // Whether no word has come yet.
+    bool waiting()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_state == State::Waiting;
+    }
+
     void rearm()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

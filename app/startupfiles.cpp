@@ -1,10 +1,14 @@
 #include "startupfiles.h"
 
+#include "densebackground.h"
 #include "startgate.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 
@@ -15,8 +19,12 @@ namespace
 // waits at the gate for the application object before it decodes the pictures.
 struct Ahead {
     StartGate gate;
+    // The primary screen's device pixel ratio, told with the gate's opening.
+    std::atomic<double> ratio { 1 };
     std::mutex mutex;
     std::future<startupfiles::Files> files;
+    // The thread itself, which goes on after the files are handed over.
+    std::future<void> thread;
 
     std::future<startupfiles::Files> take()
     {
@@ -24,13 +32,21 @@ struct Ahead {
         return std::move(files);
     }
 
-    // A thread still waiting at the end of the program is let go and joined.
-    ~Ahead()
+    // Lets a thread still waiting go, and joins it.
+    void finish()
     {
         gate.close();
-        if (files.valid())
-            files.wait();
+        std::future<void> running;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            running = std::move(thread);
+            files = {};
+        }
+        if (running.valid())
+            running.wait();
     }
+
+    ~Ahead() { finish(); }
 };
 
 Ahead& ahead()
@@ -39,8 +55,8 @@ Ahead& ahead()
     return instance;
 }
 
-// What the thread does: read, wait, decode.
-startupfiles::Files readAhead(const QString& workingFolder, const QString& programFolder)
+// What the thread does: read, wait, decode, hand over; then smooth the background for a dense screen.
+void readAhead(std::promise<startupfiles::Files> handOver, const QString& workingFolder, const QString& programFolder)
 {
     startupfiles::Files files;
     files.workingFolder = workingFolder;
@@ -52,11 +68,22 @@ startupfiles::Files readAhead(const QString& workingFolder, const QString& progr
             actorfile::Pictures::Base, actorfile::FirstFrames::Later);
     if (!ahead().gate.wait()) {
         files.background = bitmapfile::Result { QImage(), QStringLiteral("Not read") };
-        return files;
+        handOver.set_value(std::move(files));
+        return;
     }
     files.background = bitmapfile::decode(background);
     Assistant::finishReading(files.actorLibrary);
-    return files;
+    const qreal ratio = ahead().ratio;
+    const QImage picture = files.background.image;
+    std::promise<QImage> dense;
+    if (ratio != 1 && !picture.isNull()) {
+        files.denseRatio = ratio;
+        files.denseBackground = dense.get_future().share();
+    }
+    const bool smooth = files.denseBackground.valid();
+    handOver.set_value(std::move(files));
+    if (smooth)
+        dense.set_value(densebackground::forRatio(densebackground::opaque(picture), ratio));
 }
 
 }
@@ -81,15 +108,25 @@ void start(const QString& programFolder)
     if (workingFolder.isEmpty() || programFolder.isEmpty())
         return;
     Ahead& a = ahead();
+    a.ratio = 1;
     a.gate.rearm();
+    std::promise<Files> handOver;
     std::lock_guard<std::mutex> lock(a.mutex);
-    a.files = std::async(
-        std::launch::async, [workingFolder, programFolder] { return readAhead(workingFolder, programFolder); });
+    a.files = handOver.get_future();
+    a.thread = std::async(std::launch::async, [handOver = std::move(handOver), workingFolder, programFolder]() mutable {
+        readAhead(std::move(handOver), workingFolder, programFolder);
+    });
 }
 
 void applicationMade()
 {
-    ahead().gate.open();
+    Ahead& a = ahead();
+    // The screens are known now; the first word counts, as the gate's does.
+    if (a.gate.waiting()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        a.ratio = screen ? screen->devicePixelRatio() : 1.0;
+    }
+    a.gate.open();
 }
 
 std::optional<Files> take(const QString& workingFolder, const QString& programFolder)
@@ -107,11 +144,7 @@ std::optional<Files> take(const QString& workingFolder, const QString& programFo
 
 void drop()
 {
-    Ahead& a = ahead();
-    a.gate.close();
-    std::future<Files> future = a.take();
-    if (future.valid())
-        future.wait();
+    ahead().finish();
 }
 
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <future>
 #include <optional>
 
 // The menu reads two files as it is made: the background bg.dat from the
@@ -26,6 +27,11 @@ struct Files {
     QString workingFolder;
     QString programFolder;
     bitmapfile::Result background;
+    // Where the screen the menu opens on is dense: the background for its
+    // ratio, as densebackground makes it from `background`, smoothed on the
+    // thread after the files are handed over (valid only then).
+    std::shared_future<QImage> denseBackground;
+    qreal denseRatio = 1;
     // Read without the pictures at twice the size, as which screens are dense
     // is not known before the application object exists; where one is, the
     // character has them read as it takes the library.
@@ -42,7 +48,7 @@ QString programFolder();
 // was read ahead before and not taken is dropped.
 void start(const QString& programFolder = startupfiles::programFolder());
 // Called on the main thread once the application object exists: the thread
-// decodes the pictures.
+// decodes the pictures, and smooths the background where the primary screen is dense.
 void applicationMade();
 // The files read ahead, once they are read, when they came from these folders;
 // nothing when none were read ahead, they were taken already, or the folders

@@ -5,6 +5,7 @@
 #include "actorfile.h"
 #include "bitmapfile.h"
 #include "characterwindow.h"
+#include "densebackground.h"
 #include "images.h"
 #include "startupfiles.h"
 #include "testlibrary.h"
@@ -119,6 +120,14 @@ private Q_SLOTS:
         const bitmapfile::Result now = bitmapfile::readInWorkingFolder(u"bg.dat"_qs);
         QCOMPARE(ahead->background.error, now.error);
         QCOMPARE(ahead->background.image, now.image);
+        // On a dense screen the thread goes on to smooth the background for it.
+        const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+        QCOMPARE(ahead->denseBackground.valid(), ratio != 1 && !now.image.isNull());
+        if (ahead->denseBackground.valid()) {
+            QCOMPARE(ahead->denseRatio, ratio);
+            QCOMPARE(
+                ahead->denseBackground.get(), densebackground::forRatio(densebackground::opaque(now.image), ratio));
+        }
 
         // Read ahead without the pictures at twice the size, whichever the screens.
         Assistant::LibraryRead read = std::move(ahead->actorLibrary);
