@@ -8,9 +8,11 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,56 @@ QByteArray readUpTo(QFile& file, qint64 count)
     return bytes;
 }
 
+// What the checks and the cutting read from a bitmap's headers.
+struct Header {
+    quint32 pixelOffset = 0;
+    quint32 infoSize = 0;
+    qint64 width = 0;
+    qint64 height = 0; // negative for a picture stored top row first
+    int bitCount = 0;
+    quint32 compression = 0;
+    quint32 coloursUsed = 0;
+
+    bool packed() const { return compression == 0 || compression == 3 || compression == 6; }
+    bool runLength() const { return (compression == 1 && bitCount == 8) || (compression == 2 && bitCount == 4); }
+    qint64 rows() const { return height < 0 ? -height : height; }
+    qint64 stride(qint64 pixels) const { return ((pixels * bitCount + 31) / 32) * 4; }
+    bool largerThanShown() const { return width > ShownWidth || rows() > ShownHeight; }
+    // Where the palette ends: the headers, the colour masks that follow a short
+    // header, and the palette of a picture of up to 256 colours.
+    qint64 paletteEnd() const
+    {
+        qint64 masks = 0;
+        if (infoSize == 40 && compression == 3)
+            masks = 12;
+        else if (infoSize == 40 && compression == 6)
+            masks = 16;
+        qint64 colours = 0;
+        if (bitCount <= 8)
+            colours = coloursUsed ? coloursUsed : (1u << bitCount);
+        return FileHeaderSize + qint64(infoSize) + masks + colours * (infoSize == 12 ? 3 : 4);
+    }
+};
+
+Header headerOf(const QByteArray& bytes)
+{
+    Header h;
+    h.pixelOffset = le32(bytes, 10);
+    h.infoSize = le32(bytes, 14);
+    if (h.infoSize == 12) {
+        h.width = le16(bytes, 18);
+        h.height = qint16(le16(bytes, 20));
+        h.bitCount = le16(bytes, 24);
+    } else {
+        h.width = qint32(le32(bytes, 18));
+        h.height = qint32(le32(bytes, 22));
+        h.bitCount = le16(bytes, 28);
+        h.compression = le32(bytes, 30);
+        h.coloursUsed = le32(bytes, 46);
+    }
+    return h;
+}
+
 // Checks the headers of an uncompressed or bit-field bitmap against the
 // file's length. Compressed (RLE) data is left to the image reader, whose
 // output size is bounded by the dimension check done here first.
@@ -89,36 +141,19 @@ QByteArray readUpTo(QFile& file, qint64 count)
 QString checkHeaders(const QByteArray& bytes, qint64 size)
 {
     if (size < FileHeaderSize + 4)
-        return texts::bitmapNotValid();
-    const quint32 pixelOffset = le32(bytes, 10);
-    const quint32 infoSize = le32(bytes, 14);
-    if (infoSize != 12 && infoSize < 40)
-        return texts::bitmapNotValid();
-    if (FileHeaderSize + qint64(infoSize) > size)
-        return texts::bitmapHeaderTruncated();
-
-    qint64 width, height;
-    int bitCount;
-    quint32 compression = 0;
-    quint32 coloursUsed = 0;
-    if (infoSize == 12) {
-        width = le16(bytes, 18);
-        height = qint16(le16(bytes, 20));
-        bitCount = le16(bytes, 24);
-    } else {
-        width = qint32(le32(bytes, 18));
-        height = qint32(le32(bytes, 22));
-        bitCount = le16(bytes, 28);
-        compression = le32(bytes, 30);
-        coloursUsed = le32(bytes, 46);
-    }
-    if (height < 0)
-        height = -height;
+        return QStringLiteral("Bitmap image is not valid");
+    const Header h = headerOf(bytes);
+    if (h.infoSize != 12 && h.infoSize < 40)
+        return QStringLiteral("Bitmap image is not valid");
+    if (FileHeaderSize + qint64(h.infoSize) > size)
+        return QStringLiteral("Bitmap header is truncated");
+    const qint64 width = h.width;
+    const qint64 height = h.rows();
     if (width <= 0 || height <= 0)
-        return texts::bitmapNotValid();
+        return QStringLiteral("Bitmap image is not valid");
     if (width > MaxSide || height > MaxSide || width * height > MaxPixels)
-        return texts::bitmapTooLarge(width, height);
-    switch (bitCount) {
+        return QStringLiteral("Bitmap image is too large (%1 x %2 pixels)").arg(width).arg(height);
+    switch (h.bitCount) {
     case 1:
     case 4:
     case 8:
@@ -127,21 +162,127 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
     case 32:
         break;
     default:
-        return texts::bitmapNotValid();
+        return QStringLiteral("Bitmap image is not valid");
     }
-    if (pixelOffset < FileHeaderSize + infoSize || pixelOffset > size)
-        return texts::bitmapNotValid();
+    if (h.pixelOffset < FileHeaderSize + h.infoSize || h.pixelOffset > size)
+        return QStringLiteral("Bitmap image is not valid");
     // A palette of more colours than the pixels can name is no bitmap.
-    if (bitCount <= 8 && coloursUsed > (1u << bitCount))
-        return texts::bitmapNotValid();
+    if (h.bitCount <= 8 && h.coloursUsed > (1u << h.bitCount))
+        return QStringLiteral("Bitmap image is not valid");
 
-    const bool packed = compression == 0 || compression == 3 || compression == 6;
-    if (packed) {
-        const qint64 stride = ((width * bitCount + 31) / 32) * 4;
-        if (qint64(pixelOffset) + stride * height > size)
-            return texts::bitmapTruncated();
-    }
+    if (h.packed() && qint64(h.pixelOffset) + h.stride(width) * height > size)
+        return QStringLiteral("Bitmap image is truncated");
     return QString();
+}
+
+// Reads count bytes at offset of the whole file; fewer where it ends.
+using ReadAt = std::function<QByteArray(qint64 offset, qint64 count)>;
+
+// An uncompressed picture larger than the part kept, as a bitmap of that part
+// alone: its headers and palette, then of each row kept the bytes of the
+// pixels kept. Empty where the headers and palette do not come before the
+// pixels (the picture is then read whole).
+QByteArray shownPartOfPacked(const Header& h, const ReadAt& readAt)
+{
+    const qint64 prefix = h.paletteEnd();
+    if (prefix > h.pixelOffset || prefix > 64 * 1024)
+        return QByteArray();
+    const qint64 keptRows = std::min<qint64>(h.rows(), ShownHeight);
+    const qint64 keptWidth = std::min<qint64>(h.width, ShownWidth);
+    const qint64 strideIn = h.stride(h.width);
+    const qint64 strideOut = h.stride(keptWidth);
+    QByteArray out = readAt(0, prefix);
+    if (out.size() != prefix)
+        return QByteArray();
+    // The rows at the top of the picture: the last ones of a file stored bottom row first.
+    const qint64 firstRow = h.height > 0 ? h.rows() - keptRows : 0;
+    const QByteArray rows = readAt(h.pixelOffset + firstRow * strideIn, keptRows * strideIn);
+    if (rows.size() != keptRows * strideIn)
+        return QByteArray();
+    out.reserve(prefix + keptRows * strideOut);
+    for (qint64 r = 0; r < keptRows; ++r)
+        out.append(rows.constData() + r * strideIn, strideOut);
+    auto put32 = [&out](int at, quint32 v) { qToLittleEndian<quint32>(v, out.data() + at); };
+    put32(2, quint32(out.size()));
+    put32(10, quint32(prefix));
+    if (h.infoSize == 12) {
+        qToLittleEndian<quint16>(quint16(keptWidth), out.data() + 18);
+        qToLittleEndian<quint16>(quint16(h.height > 0 ? keptRows : -keptRows), out.data() + 20);
+    } else {
+        put32(18, quint32(keptWidth));
+        put32(22, quint32(qint32(h.height > 0 ? keptRows : -keptRows)));
+        put32(34, quint32(keptRows * strideOut));
+    }
+    return out;
+}
+
+// The part kept of a run-length encoded picture larger than it, decoded here
+// so that the pixels outside it are never stored: each pixel's palette index
+// (pixels the data leaves out are index 0), with the file's palette made
+// full. Pixels past a row's end and rows past the picture's are passed over.
+QImage shownPartOfRunLength(const Header& h, const QByteArray& bytes)
+{
+    const int keptWidth = int(std::min<qint64>(h.width, ShownWidth));
+    const int keptRows = int(std::min<qint64>(h.rows(), ShownHeight));
+    QImage image(keptWidth, keptRows, QImage::Format_Indexed8);
+    if (image.isNull())
+        return image;
+    image.fill(0);
+    QList<QRgb> colours(256, qRgb(0, 0, 0));
+    const qint64 paletteStart = FileHeaderSize + qint64(h.infoSize);
+    const qint64 entries = h.coloursUsed ? h.coloursUsed : (1 << h.bitCount);
+    for (qint64 i = 0; i < entries && paletteStart + i * 4 + 3 <= qint64(bytes.size()) && i < 256; ++i) {
+        const auto* e = reinterpret_cast<const uchar*>(bytes.constData() + paletteStart + i * 4);
+        colours[int(i)] = qRgb(e[2], e[1], e[0]);
+    }
+    image.setColorTable(colours);
+
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 end = bytes.size();
+    qint64 at = h.pixelOffset;
+    const bool fourBits = h.bitCount == 4;
+    const qint64 width = h.width;
+    const qint64 rows = h.rows();
+    qint64 x = 0;
+    qint64 row = 0; // counted from the first row stored
+    auto put = [&](uchar index) {
+        if (x < keptWidth) {
+            const qint64 y = h.height > 0 ? rows - 1 - row : row;
+            if (y < keptRows)
+                image.scanLine(int(y))[x] = index;
+        }
+        ++x;
+    };
+    while (at + 1 < end && row < rows) {
+        const uchar count = data[at];
+        const uchar value = data[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (int i = 0; i < count && x < width; ++i)
+                put(fourBits ? uchar(i % 2 == 0 ? value >> 4 : value & 0x0f) : value);
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++row;
+        } else if (value == 1) { // end of bitmap
+            break;
+        } else if (value == 2) { // move right and up
+            if (at + 1 >= end)
+                break;
+            x += data[at];
+            row += data[at + 1];
+            at += 2;
+        } else { // `value` pixels as they are, padded to a whole 16-bit word
+            const qint64 length = fourBits ? (value + 1) / 2 : value;
+            if (at + length > end)
+                break;
+            for (int i = 0; i < value && x < width; ++i)
+                put(fourBits ? uchar(i % 2 == 0 ? data[at + i / 2] >> 4 : data[at + i / 2] & 0x0f) : data[at + i]);
+            at += length + (length & 1);
+        }
+    }
+    return image;
 }
 
 }
@@ -162,9 +303,18 @@ Result decode(const QByteArray& bytes)
     const QString problem = checkHeaders(bytes, bytes.size());
     if (!problem.isEmpty())
         return failure(problem);
+    const Header header = headerOf(bytes);
+    if (header.largerThanShown() && header.runLength())
+        return Result { shownPartOfRunLength(header, bytes), QString() };
+    QByteArray shown;
+    if (header.largerThanShown() && header.packed()) {
+        shown = shownPartOfPacked(header, [&bytes](qint64 offset, qint64 count) {
+            return offset >= bytes.size() ? QByteArray() : bytes.mid(offset, count);
+        });
+    }
 
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(shown.isEmpty() ? bytes : shown);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     // Only Qt's own bitmap reader: probing the content would load every image plugin
@@ -178,6 +328,8 @@ Result decode(const QByteArray& bytes)
             message = texts::bitmapNotValid();
         return failure(message);
     }
+    if (image.width() > ShownWidth || image.height() > ShownHeight)
+        image = image.copy(0, 0, std::min(image.width(), ShownWidth), std::min(image.height(), ShownHeight));
     // A palette shorter than the pixel depth allows leaves some pixel values
     // without a colour; those are drawn black rather than read past the palette.
     if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
@@ -224,20 +376,43 @@ Loaded load(const QString& path)
         return notLoaded(S_ISDIR(opened.st_mode) ? cannotOpenMessage(path, EISDIR) : notRegularMessage(path));
 
     const qint64 size = opened.st_size;
-    // The largest file a picture within the limits can need, with room for
-    // headers and palettes; anything longer is read only that far.
-    constexpr qint64 MaxFileSize = MaxPixels * 4 + 64 * 1024;
-    const qint64 wanted = qMin<qint64>(size, MaxFileSize);
     // The headers are read first: a file whose headers announce a picture
     // beyond the limits is refused before any memory is taken for its body.
-    QByteArray bytes = readUpTo(file, qMin(wanted, HeaderFieldsSize));
+    QByteArray bytes = readUpTo(file, qMin(size, HeaderFieldsSize));
     if (file.error() != QFileDevice::NoError)
         return notLoaded(cannotOpenMessage(path, file.errorString()));
-    if (bytes.size() == HeaderFieldsSize && bytes.startsWith("BM")) {
+    // What is no bitmap is told by its first bytes.
+    if (!bytes.startsWith("BM"))
+        return Loaded { bytes, QString() };
+    if (bytes.size() == HeaderFieldsSize) {
         const QString problem = checkHeaders(bytes, size);
         if (!problem.isEmpty())
             return notLoaded(problem);
+        // Of an uncompressed picture only the part kept is read, whatever the
+        // file holds besides.
+        const Header header = headerOf(bytes);
+        if (header.packed()) {
+            QString error;
+            QByteArray shown = shownPartOfPacked(header, [&file, &error](qint64 offset, qint64 count) {
+                if (!file.seek(offset)) {
+                    error = file.errorString();
+                    return QByteArray();
+                }
+                return readUpTo(file, count);
+            });
+            if (file.error() != QFileDevice::NoError)
+                return notLoaded(cannotOpenMessage(path, file.errorString()));
+            if (!shown.isEmpty())
+                return Loaded { shown, QString() };
+            if (!file.seek(bytes.size()))
+                return notLoaded(cannotOpenMessage(path, file.errorString()));
+        }
     }
+    // The longest file a picture within the limits can need: its compressed
+    // pixels take at most two bytes each, with room for headers and palettes.
+    // Anything longer is read only that far.
+    constexpr qint64 MaxFileSize = MaxPixels * 2 + 64 * 1024;
+    const qint64 wanted = qMin<qint64>(size, MaxFileSize);
     if (bytes.size() < wanted) {
         bytes += readUpTo(file, wanted - bytes.size());
         if (file.error() != QFileDevice::NoError)

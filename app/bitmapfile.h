@@ -15,6 +15,12 @@ namespace bitmapfile
 // shows only its top-left 399 x 300 pixels; anything far beyond is refused.
 constexpr int MaxSide = 4096;
 constexpr qint64 MaxPixels = qint64(4096) * 4096;
+// The part of a picture that is kept: its top-left ShownWidth x ShownHeight
+// pixels, the part the menu shows. A larger picture is cut to it as it is read,
+// before its pixels are converted: only the rows kept are read from the file,
+// and compressed pixels outside it are never stored.
+constexpr int ShownWidth = 399;
+constexpr int ShownHeight = 300;
 
 struct Result {
     QImage image; // null for an empty file or after a failure
