@@ -2,6 +2,7 @@
 
 #include "balloon.h"
 #include "characterwindow.h"
+#include "outline.h"
 #include "screenfit.h"
 #include "texts.h"
 
@@ -431,8 +432,9 @@ void Assistant::showFrame(int frame)
             m_frames.markFailed(frame);
             return;
         }
-        // The mask is taken from the picture's own pixels, the device's on a dense screen.
-        entry = &m_frames.insert(frame, image, QRegion(QBitmap::fromImage(image.createAlphaMask())));
+        // The mask is taken from the picture's own pixels, the device's on a dense
+        // screen, in few enough rectangles for the window system to take it.
+        entry = &m_frames.insert(frame, image, outline::bounded(QRegion(QBitmap::fromImage(image.createAlphaMask()))));
     }
     m_window->setFrame(entry->image, entry->mask);
     m_shownFrame = frame;
