@@ -514,6 +514,59 @@ private Q_SLOTS:
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!menu->isVisible());
     }
+
+    // The run ends only when the menu closes: another window of the game
+    // closing last (the balloon, an exercise while the menu is hidden) leaves
+    // it running.
+    void lastOtherWindowClosingEndsNothing()
+    {
+        prepareApplication();
+        // Qt ends a run through a Quit event posted to the application: it is
+        // counted here, and kept from ending the test.
+        struct QuitCounter : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (watched != qApp || event->type() != QEvent::Quit)
+                    return false;
+                ++count;
+                return true;
+            }
+        } quits;
+        qApp->installEventFilter(&quits);
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        // Posted after anything the closing posts.
+        QTimer::singleShot(0, &other, [&] {
+            other.close();
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(7); }, Qt::QueuedConnection);
+        });
+        QCOMPARE(QApplication::exec(), 7);
+        qApp->removeEventFilter(&quits);
+        QCOMPARE(quits.count, 0);
+    }
+
+    void messagesEndWithOnePeriod_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a sentence without its period") << u"Cannot open file"_qs << u"Cannot open file."_qs;
+        QTest::newRow("a sentence with its period")
+            << u"It is not a regular file."_qs << u"It is not a regular file."_qs;
+        QTest::newRow("after a closing quote")
+            << u"Cannot open file \"bg.dat\""_qs << u"Cannot open file \"bg.dat\""_qs;
+        QTest::newRow("after an exclamation mark") << u"Stop!"_qs << u"Stop!"_qs;
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void messagesEndWithOnePeriod()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(errorbox::withPeriod(message), shown);
+    }
 };
 
 QTEST_MAIN(TestMainMenu)

@@ -291,6 +291,9 @@ private Q_SLOTS:
 
         QTest::newRow("zero width") << withU16(good, 10, 0) << true << NotValid;
         QTest::newRow("width beyond the limit") << withU16(good, 10, 60000) << true << NotValid;
+        QTest::newRow("width one past the limit") << withU16(good, 10, actorfile::MaxSide + 1) << true << NotValid;
+        QTest::newRow("zero height") << withU16(good, 12, 0) << true << NotValid;
+        QTest::newRow("height one past the limit") << withU16(good, 12, actorfile::MaxSide + 1) << true << NotValid;
         QTest::newRow("frame count larger than the file") << withU16(good, 14, 1000) << true << NotValid;
         QTest::newRow("frame count at its maximum") << withU16(good, 14, 0xFFFF) << true << NotValid;
         QTest::newRow("no frames") << withU16(good, 14, 0) << true << NotValid;

@@ -65,6 +65,7 @@ void TestWholeNumber::parses_data()
     QTest::newRow("hex with non-hex letter") << u"$3G"_qs << false << 0;
     QTest::newRow("space after hex prefix") << u"$ 3"_qs << false << 0;
     QTest::newRow("double zero before x") << u"00x3"_qs << false << 0;
+    QTest::newRow("another digit before x") << u"1x3"_qs << false << 0;
     QTest::newRow("Cyrillic letter") << u"з"_qs << false << 0;
     QTest::newRow("Cyrillic after digit") << u"3з"_qs << false << 0;
     QTest::newRow("no-break space before digit") << u"\u00A03"_qs << false << 0;
