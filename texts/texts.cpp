@@ -2,6 +2,8 @@
 
 #include "russian.h"
 
+#include <iterator>
+
 namespace texts
 {
 
@@ -196,6 +198,77 @@ QString actorFileNotFound()
 QString actorFileNotValid()
 {
     return QStringLiteral("File is not a valid actor library");
+}
+
+QString boardName()
+{
+    return QStringLiteral("Доска");
+}
+
+QString stripName()
+{
+    return QStringLiteral("Картинки");
+}
+
+QString pictureName(int image)
+{
+    // The order of the picture list the build makes from the art sources.
+    static const char16_t* const names[]
+        = { u"яблоко", u"солнце", u"рыбка", u"машина", u"цветок", u"дерево", u"домик", u"мяч", u"звезда" };
+    if (image < 0 || image >= int(std::size(names)))
+        return QStringLiteral("картинка");
+    return QString::fromUtf16(names[image]);
+}
+
+QString stripPlace(int picture, int image)
+{
+    return QStringLiteral("Картинка %1 — %2").arg(picture).arg(pictureName(image));
+}
+
+QString onBoard()
+{
+    return QStringLiteral("на доске");
+}
+
+QString notOnBoardYet()
+{
+    return QStringLiteral("не на доске");
+}
+
+QString chosenPicture()
+{
+    return QStringLiteral("выбрана");
+}
+
+QString cellCoords(int x, int y)
+{
+    return QStringLiteral("икс %1, игрек %2").arg(x).arg(y);
+}
+
+QString emptyCell()
+{
+    return QStringLiteral("пусто");
+}
+
+QString framedMistake()
+{
+    return QStringLiteral("ошибка");
+}
+
+QString pointedBy(int picture)
+{
+    return QStringLiteral("сюда показывает ответ к картинке %1").arg(picture);
+}
+
+QString checkedCell(const QString& text, bool right)
+{
+    const QString verdict = right ? QStringLiteral("верно") : QStringLiteral("неверно");
+    return text.isEmpty() ? verdict : accessibleParts({ text, verdict });
+}
+
+QString accessibleParts(const QStringList& parts)
+{
+    return parts.join(QStringLiteral(", "));
 }
 
 QVector<CatalogueEntry> spokenCatalogue()

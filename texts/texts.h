@@ -3,6 +3,7 @@
 #include "phrase.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // Every text the child sees or hears, in one place. What is only read (names,
@@ -79,6 +80,34 @@ QString bitmapTruncated();
 QString bitmapTooLarge(int width, int height);
 QString actorFileNotFound();
 QString actorFileNotValid();
+
+// What a screen reader reads of what the game paints itself: the board, the
+// picture strip and the verdicts of the table's cells. Never shown, only heard
+// through the reader's own voice, so worded for it: the axes as «икс» and
+// «игрек» (the voice says a Latin X in English), numbers in digits, which every
+// reader says in its own language.
+QString boardName();
+QString stripName();
+// The name of image `image` (0-based) of the picture list: «яблоко», «солнце», …;
+// «картинка» for a number the list does not hold.
+QString pictureName(int image);
+// A strip place: «Картинка 3 — рыбка», its digit key being the picture's number.
+QString stripPlace(int picture, int image);
+QString onBoard();
+QString notOnBoardYet();
+QString chosenPicture();
+// A cell of the board by its coordinates: «икс 2, игрек 5».
+QString cellCoords(int x, int y);
+QString emptyCell();
+// A picture a check framed red on the board.
+QString framedMistake();
+// An empty cell a wrong answer names, where a pale copy of the picture stands.
+QString pointedBy(int picture);
+// A table cell after a check: its text and the verdict, «12, верно» or
+// «12, неверно»; an empty cell says the verdict alone.
+QString checkedCell(const QString& text, bool right);
+// Joins the parts of one accessible text: «яблоко, икс 2, игрек 5, ошибка».
+QString accessibleParts(const QStringList& parts);
 
 // Every spoken phrase, the parametrised ones with the values that give each of
 // their forms: for the tests that hear them through the engine, and the

@@ -5,8 +5,10 @@
 #include "overlay.h"
 #include "tablesearch.h"
 #include "tcolor.h"
+#include "texts.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -132,9 +134,17 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        if (!index.isValid())
             return QVariant();
-        return cell(index.column(), index.row()).text;
+        const Cell& c = cell(index.column(), index.row());
+        if (role == Qt::AccessibleTextRole) {
+            // A screen reader hears the verdict that the cell's colour and mark show.
+            const overlay::Mark mark = overlay::verdictMark(c.color);
+            return mark == overlay::Mark::None ? c.text : texts::checkedCell(c.text, mark == overlay::Mark::Right);
+        }
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
+        return c.text;
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
@@ -168,14 +178,14 @@ public:
             return;
         c.text = text;
         const QModelIndex i = index(row, column);
-        Q_EMIT dataChanged(i, i, { Qt::DisplayRole, Qt::EditRole });
+        Q_EMIT dataChanged(i, i, { Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole });
     }
 
     void setColor(int column, int row, quint32 color)
     {
         m_rows[std::size_t(row)][std::size_t(column)].color = color;
         const QModelIndex i = index(row, column);
-        Q_EMIT dataChanged(i, i, { Qt::BackgroundRole });
+        Q_EMIT dataChanged(i, i, { Qt::BackgroundRole, Qt::AccessibleTextRole });
     }
 
     void appendRows(int count, const QString& text, quint32 color)
@@ -455,6 +465,20 @@ CoordTable::CoordTable(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(RowPitch);
+
+    // A cell's accessible name changes with its text and its verdict; a screen reader
+    // on that cell hears the new one.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+        QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+        QAccessibleInterface* cell = cells ? cells->cellAt(topLeft.row(), topLeft.column()) : nullptr;
+        if (!cell)
+            return;
+        QAccessibleEvent event(cell, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    });
 
     setSortingEnabled(false);
     setShowGrid(false);

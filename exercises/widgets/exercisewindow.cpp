@@ -112,6 +112,11 @@ void ExerciseWindow::attachControls(const Controls& c)
     setPalette(pal);
     setAutoFillBackground(true);
 
+    // The board and the strip are pictures; a screen reader finds them by these names
+    // and reads their items (the windows keep those up to date).
+    c.Image->setAccessibleName(texts::boardName());
+    c.ImageR->setAccessibleName(texts::stripName());
+
     const QFont buttonFont = windowsFont(QStringLiteral("Courier New"), 19, true, false);
     for (QPushButton* button : { c.btnRestart, c.btnCheckErrors, c.btnReset }) {
         if (!button)

@@ -1,6 +1,7 @@
 #include "frmOne.h"
 #include "ui_frmOne.h"
 
+#include "accessibleitems.h"
 #include "coordtable.h"
 #include "criticalbox.h"
 #include "entrycheck.h"
@@ -82,9 +83,12 @@ void TfOne::btnCheckErrorsClick()
         overlay::BoardMarks marks;
         marks.mistakes = entryMistakes(frmOne::boardState, result);
         const qreal ratio = ui->Image->devicePixelRatioF();
-        for (const PointedAnswer& p : entryPointedCells(frmOne::boardState, result))
+        QVector<accessible::BoardPicture> pointed;
+        for (const PointedAnswer& p : entryPointedCells(frmOne::boardState, result)) {
             marks.pointed.append({ p.cell, host().imageList().picture(p.row).forRatio(ratio) });
-        showMarks(marks);
+            pointed.append({ p.cell, p.row + 1 });
+        }
+        showMarks(marks, pointed);
         if (result.kind == EntryCheckResult::Kind::NotANumber)
             failed = true;
         else
@@ -129,8 +133,16 @@ void TfOne::GridInputKeyDown(int key, Qt::KeyboardModifiers shift)
         ui->btnCheckErrors->setFocus(Qt::TabFocusReason);
 }
 
-void TfOne::showMarks(const overlay::BoardMarks& marks)
+void TfOne::showMarks(const overlay::BoardMarks& marks, const QVector<accessible::BoardPicture>& pointed)
 {
     m_marks = marks;
     ui->Image->setOverlay(overlay::boardShapes(frmOne::boardState, marks));
+
+    const BoardState& s = frmOne::boardState;
+    accessible::BoardView view;
+    view.pictures = accessible::entryPictures(s);
+    view.mistakes = marks.mistakes;
+    view.pointed = pointed;
+    ui->Image->setAccessibleItems(accessible::boardItems(s, view));
+    ui->ImageR->setAccessibleItems(accessible::stripItems(s, {}, false));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessibleitems.h"
 #include "boardstate.h"
 #include "exercisewindow.h"
 #include "geometry.h"
@@ -63,7 +64,9 @@ protected:
 
 private:
     // The frames and pale copies a check leaves on the board; none clears them.
-    void showMarks(const overlay::BoardMarks& marks = {});
+    // The board's overlay and what a screen reader reads of the board and the strip;
+    // pointed names the picture each pale copy stands for.
+    void showMarks(const overlay::BoardMarks& marks = {}, const QVector<accessible::BoardPicture>& pointed = {});
 
     std::unique_ptr<Ui::TfOne> ui;
     overlay::BoardMarks m_marks;

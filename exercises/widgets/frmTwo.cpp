@@ -1,6 +1,7 @@
 #include "frmTwo.h"
 #include "ui_frmTwo.h"
 
+#include "accessibleitems.h"
 #include "coordtable.h"
 #include "imagecontrol.h"
 #include "imagelist.h"
@@ -243,4 +244,11 @@ void TfTwo::showMarks()
     if (ui->Image->hasFocus())
         strip.digits = s.PictureCount;
     ui->ImageR->setOverlay(overlay::stripShapes(s, strip));
+
+    accessible::BoardView view;
+    view.pictures = accessible::placedPictures(s);
+    view.mistakes = board.mistakes;
+    view.cursor = board.cursor;
+    ui->Image->setAccessibleItems(accessible::boardItems(s, view));
+    ui->ImageR->setAccessibleItems(accessible::stripItems(s, strip, true));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessibleitems.h"
 #include "canvas.h"
 #include "overlay.h"
 
@@ -8,7 +9,8 @@
 // An image control: shows what is drawn on its canvas, unscaled from the top-left
 // corner, with an overlay of frames and marks painted over it (the canvas itself
 // never sees them), and reports mouse presses in its own (logical) pixels. When it
-// takes the keyboard it reports the keys too. The canvas draws at the device pixel
+// takes the keyboard it reports the keys too. A screen reader sees it as a list of
+// the items its painter describes. The canvas draws at the device pixel
 // ratio of the screen the control is shown on.
 class ImageControl : public QWidget
 {
@@ -24,6 +26,12 @@ public:
     void setOverlay(const overlay::Shapes& shapes);
     const overlay::Shapes& overlayShapes() const { return m_overlay; }
 
+    // What a screen reader finds in the picture: the control is a list of these items,
+    // kept up to date by whoever paints it (the items say what the picture and its
+    // overlay show). The control's own name is its accessibleName.
+    void setAccessibleItems(const AccessibleItems& items);
+    const AccessibleItems& accessibleItems() const { return m_items; }
+
 Q_SIGNALS:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -38,5 +46,8 @@ protected:
 
 private:
     Canvas m_canvas;
+    void announceCurrent();
+
     overlay::Shapes m_overlay;
+    AccessibleItems m_items;
 };

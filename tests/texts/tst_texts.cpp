@@ -12,6 +12,30 @@ class TestTexts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The words a screen reader reads of the board, the strip and the table: the
+    // picture names follow the picture list's order, the axes are words its voice
+    // says right, and no text asks it to say a Latin letter.
+    void readerWords()
+    {
+        QCOMPARE(texts::pictureName(0), u"яблоко"_qs);
+        QCOMPARE(texts::pictureName(8), u"звезда"_qs);
+        QCOMPARE(texts::pictureName(9), u"картинка"_qs);
+        QCOMPARE(texts::pictureName(-1), u"картинка"_qs);
+        QCOMPARE(texts::stripPlace(3, 2), u"Картинка 3 — рыбка"_qs);
+        QCOMPARE(texts::cellCoords(2, 5), u"икс 2, игрек 5"_qs);
+        QCOMPARE(texts::checkedCell(u"12"_qs, true), u"12, верно"_qs);
+        QCOMPARE(texts::checkedCell(u"12"_qs, false), u"12, неверно"_qs);
+        QCOMPARE(texts::checkedCell(QString(), false), u"неверно"_qs);
+        const QRegularExpression latin(u"[A-Za-z]"_qs);
+        QStringList all { texts::boardName(), texts::stripName(), texts::onBoard(), texts::notOnBoardYet(),
+            texts::chosenPicture(), texts::cellCoords(1, 9), texts::emptyCell(), texts::framedMistake(),
+            texts::pointedBy(4), texts::stripPlace(1, 0) };
+        for (int image = 0; image < 9; ++image)
+            all << texts::pictureName(image);
+        for (const QString& text : all)
+            QVERIFY2(!text.contains(latin), qPrintable(text));
+    }
+
     void numberInWords_data()
     {
         QTest::addColumn<qint64>("n");

@@ -1,6 +1,7 @@
 #include "coordtable.h"
 #include "overlay.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -209,6 +210,8 @@ private Q_SLOTS:
     void shortTextStandsWholeBesideItsMark_data();
     void shortTextStandsWholeBesideItsMark();
     void readOnlyTypingChangesNothing();
+    void cellNameSaysItsVerdict_data();
+    void cellNameSaysItsVerdict();
 };
 
 void TestCoordTable::addRowsFillsZeros()
@@ -922,6 +925,52 @@ void TestCoordTable::readOnlyTypingChangesNothing()
     QCOMPARE(QApplication::focusWidget(), f.table);
     QTest::keyClick(f.table, Qt::Key_Up);
     QCOMPARE(f.table->CurrentRow(), 2);
+}
+
+void TestCoordTable::cellNameSaysItsVerdict_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<quint32>("color");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("retyped");
+    QTest::newRow("white: the text alone") << u"12"_qs << White << u"12"_qs << u"7"_qs;
+    QTest::newRow("green: right") << u"12"_qs << Green << u"12, верно"_qs << u"7, верно"_qs;
+    QTest::newRow("red: wrong") << u"-3"_qs << Red << u"-3, неверно"_qs << u"7, неверно"_qs;
+    QTest::newRow("red, long text") << u"1234"_qs << Red << u"1234, неверно"_qs << u"7, неверно"_qs;
+    QTest::newRow("green, emptied") << QString() << Green << u"верно"_qs << u"7, верно"_qs;
+    QTest::newRow("another colour: no verdict") << u"ab"_qs << quint32(0x00FFFF) << u"ab"_qs << u"7"_qs;
+}
+
+// A screen reader hears a checked cell's verdict beside the text typed into it, as its
+// colour and mark show it; the name follows the cell's later changes.
+void TestCoordTable::cellNameSaysItsVerdict()
+{
+    QFETCH(QString, typed);
+    QFETCH(quint32, color);
+    QFETCH(QString, name);
+    QFETCH(QString, retyped);
+    Fixture f;
+    f.click(1, 2);
+    QVERIFY(f.editor());
+    if (typed.isEmpty())
+        QTest::keyClick(f.editor(), Qt::Key_Backspace);
+    else
+        QTest::keyClicks(f.editor(), typed);
+    QTest::keyClick(f.editor(), Qt::Key_Return);
+    f.table->setCellColor(1, 2, color);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(f.table);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(2, 1);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), name);
+    // The neighbour keeps its own.
+    QCOMPARE(table->tableInterface()->cellAt(2, 0)->text(QAccessible::Name), u"0"_qs);
+    // The words follow the cell: a new text under the same colour, then white.
+    f.table->setCellText(1, 2, u"7"_qs);
+    QCOMPARE(cell->text(QAccessible::Name), retyped);
+    f.table->setCellColor(1, 2, White);
+    QCOMPARE(cell->text(QAccessible::Name), u"7"_qs);
 }
 
 QTEST_MAIN(TestCoordTable)
