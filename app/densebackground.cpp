@@ -20,7 +20,10 @@ QImage forRatio(const QImage& background, qreal ratio)
     const int width = background.width();
     const int height = background.height();
     // The key pixels become fully clear, so smoothing weighs only the shape's colours.
-    QImage keyed = background.convertToFormat(QImage::Format_ARGB32);
+    // Without alpha (as the menu's picture is) each pixel is then opaque or
+    // clear, the same bytes premultiplied or not.
+    QImage keyed = background.convertToFormat(
+        background.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
         for (int x = 0; x < width; ++x)
@@ -29,8 +32,11 @@ QImage forRatio(const QImage& background, qreal ratio)
     }
     const QSize device(qRound(width * ratio), qRound(height * ratio));
     // Each step after the keying works in place: no second picture at the device's size.
-    QImage premultiplied = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage out = premultiplied.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage premultiplied;
+    if (keyed.format() != QImage::Format_ARGB32_Premultiplied)
+        premultiplied = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out = (premultiplied.isNull() ? keyed : premultiplied)
+                     .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     premultiplied = QImage();
     out.convertTo(QImage::Format_ARGB32);
     // Which picture pixel each device pixel lies on: the key decides by it alone.

@@ -197,8 +197,10 @@ void TfMain::placeBackgroundMadeAhead()
 {
     if (!m_denseBackground.valid())
         return;
-    ui->ImageBG->setPixmap(QPixmap::fromImage(m_denseBackground.get()));
+    QImage made = m_denseBackground.get();
+    // The picture's last holder: the pixmap takes its pixels instead of a copy.
     m_denseBackground = {};
+    ui->ImageBG->setPixmap(QPixmap::fromImage(std::move(made)));
 }
 
 // Exactly-white pixels of the background are neither drawn nor hit: the

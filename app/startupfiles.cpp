@@ -23,8 +23,6 @@ struct Ahead {
     std::atomic<double> ratio { 1 };
     std::mutex mutex;
     std::future<startupfiles::Files> files;
-    // The thread itself, which goes on after the files are handed over.
-    std::future<void> thread;
 
     std::future<startupfiles::Files> take()
     {
@@ -32,21 +30,13 @@ struct Ahead {
         return std::move(files);
     }
 
-    // Lets a thread still waiting go, and joins it.
-    void finish()
+    // A thread still waiting at the end of the program is let go and joined.
+    ~Ahead()
     {
         gate.close();
-        std::future<void> running;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            running = std::move(thread);
-            files = {};
-        }
-        if (running.valid())
-            running.wait();
+        if (files.valid())
+            files.wait();
     }
-
-    ~Ahead() { finish(); }
 };
 
 Ahead& ahead()
@@ -55,8 +45,9 @@ Ahead& ahead()
     return instance;
 }
 
-// What the thread does: read, wait, decode, hand over; then smooth the background for a dense screen.
-void readAhead(std::promise<startupfiles::Files> handOver, const QString& workingFolder, const QString& programFolder)
+// What the thread does: read, wait, decode; on a dense screen the background
+// is smoothed for it meanwhile, on a thread of its own.
+startupfiles::Files readAhead(const QString& workingFolder, const QString& programFolder)
 {
     startupfiles::Files files;
     files.workingFolder = workingFolder;
@@ -68,22 +59,18 @@ void readAhead(std::promise<startupfiles::Files> handOver, const QString& workin
             actorfile::Pictures::Base, actorfile::FirstFrames::Later);
     if (!ahead().gate.wait()) {
         files.background = bitmapfile::Result { QImage(), QStringLiteral("Not read") };
-        handOver.set_value(std::move(files));
-        return;
+        return files;
     }
     files.background = bitmapfile::decode(background);
-    Assistant::finishReading(files.actorLibrary);
     const qreal ratio = ahead().ratio;
-    const QImage picture = files.background.image;
-    std::promise<QImage> dense;
-    if (ratio != 1 && !picture.isNull()) {
+    if (ratio != 1 && !files.background.image.isNull()) {
         files.denseRatio = ratio;
-        files.denseBackground = dense.get_future().share();
+        files.denseBackground = std::async(std::launch::async, [picture = files.background.image, ratio] {
+            return densebackground::forRatio(densebackground::opaque(picture), ratio);
+        }).share();
     }
-    const bool smooth = files.denseBackground.valid();
-    handOver.set_value(std::move(files));
-    if (smooth)
-        dense.set_value(densebackground::forRatio(densebackground::opaque(picture), ratio));
+    Assistant::finishReading(files.actorLibrary);
+    return files;
 }
 
 }
@@ -110,12 +97,9 @@ void start(const QString& programFolder)
     Ahead& a = ahead();
     a.ratio = 1;
     a.gate.rearm();
-    std::promise<Files> handOver;
     std::lock_guard<std::mutex> lock(a.mutex);
-    a.files = handOver.get_future();
-    a.thread = std::async(std::launch::async, [handOver = std::move(handOver), workingFolder, programFolder]() mutable {
-        readAhead(std::move(handOver), workingFolder, programFolder);
-    });
+    a.files = std::async(
+        std::launch::async, [workingFolder, programFolder] { return readAhead(workingFolder, programFolder); });
 }
 
 void applicationMade()
@@ -144,7 +128,11 @@ std::optional<Files> take(const QString& workingFolder, const QString& programFo
 
 void drop()
 {
-    ahead().finish();
+    Ahead& a = ahead();
+    a.gate.close();
+    std::future<Files> future = a.take();
+    if (future.valid())
+        future.wait();
 }
 
 }

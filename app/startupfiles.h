@@ -27,9 +27,9 @@ struct Files {
     QString workingFolder;
     QString programFolder;
     bitmapfile::Result background;
-    // Where the screen the menu opens on is dense: the background for its
-    // ratio, as densebackground makes it from `background`, smoothed on the
-    // thread after the files are handed over (valid only then).
+    // Where the primary screen is dense: the background for its ratio, as
+    // densebackground makes it from `background`, being smoothed on a thread
+    // of its own (valid only then).
     std::shared_future<QImage> denseBackground;
     qreal denseRatio = 1;
     // Read without the pictures at twice the size, as which screens are dense
