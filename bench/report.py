@@ -4,7 +4,8 @@
 The Google Benchmark programs in <build>/bench run with repetitions and report
 medians; then the start-up script times the game against the bare Qt window, and
 the idle script measures the running game's processor time. The last table
-holds every figure against its goal.
+holds every figure against its goal, the start-up's at device pixel ratio 2
+under the same at ratio 1.
 """
 import argparse
 import glob
@@ -154,23 +155,34 @@ def main():
     fps = medians.get("Animation/3s_at_15fps:fps")
     rows.append(("frog animation of 3 s at 15 frames/s", f"{fps:.3f} frames/s" if fps is not None else "not measured",
                  "15.0 +- 0.1", "" if fps is None else ("met" if abs(fps - 15.0) <= 0.1 else "MISSED")))
-    # Goals: offscreen within 1.3 x the bare window with text; on X11 with a window
-    # manager within 1.3 x the bare window and 1.15 x the one with text.
-    goals = {"offscreen": (None, 1.3), "X11": (1.3, 1.15)}
-    for platform, figures in starts.items():
-        game, bare = figures["game"], figures["bare"]
-        bare_goal, text_goal = goals.get(platform, (None, None))
-        ratio = game[0] / bare[0]
-        rows.append((f"start-up to first paint, {platform}", f"{game[0]:.1f} ms vs {bare[0]:.1f} ms = {ratio:.2f} x",
-                     f"<= {bare_goal} x" if bare_goal else "", verdict(ratio, bare_goal, below=False)))
-        if "bare_text" in figures:
-            text = figures["bare_text"]
-            ratio = game[0] / text[0]
-            rows.append((f"  the same against a bare window with text", f"vs {text[0]:.1f} ms = {ratio:.2f} x",
-                         f"<= {text_goal} x" if text_goal else "", verdict(ratio, text_goal, below=False)))
-        memory = game[1] / bare[1]
-        rows.append((f"peak memory, {platform}", f"{game[1]:.1f} MiB vs {bare[1]:.1f} MiB = {memory:.2f} x", "<= 1.5 x",
-                     verdict(memory, 1.5, below=False)))
+    # Start-up goals, the same at both ratios: the first paint offscreen within
+    # 1.3 x the bare window with text, on X11 with a window manager within 1.15 x
+    # it (a window with a word on it is the floor: one label alone costs about
+    # 1.4 x the bare window there); peak memory within 1.4 x the bare window on
+    # an ordinary screen and 1.5 x on a dense one.
+    time_goals = {"offscreen": 1.3, "X11": 1.15}
+    memory_goals = {1: 1.4, 2: 1.5}
+    # Each figure at ratio 2 right under the same at ratio 1.
+    for platform in ("offscreen", "X11"):
+        measured = [(ratio, starts[(p, ratio)]) for (p, ratio) in sorted(starts) if p == platform]
+        for ratio, figures in measured:
+            game, bare = figures["game"], figures["bare"]
+            rows.append((f"start-up to first paint, {platform}, ratio {ratio}",
+                         f"{game[0]:.1f} ms vs bare window {bare[0]:.1f} ms = {game[0] / bare[0]:.2f} x", "", ""))
+        text_goal = time_goals[platform]
+        for ratio, figures in measured:
+            if "bare_text" in figures:
+                game, text = figures["game"], figures["bare_text"]
+                factor = game[0] / text[0]
+                rows.append((f"  against the bare window with text, ratio {ratio}", f"vs {text[0]:.1f} ms = {factor:.2f} x",
+                             f"<= {text_goal} x", verdict(factor, text_goal, below=False)))
+        for ratio, figures in measured:
+            game, bare = figures["game"], figures["bare"]
+            memory_goal = memory_goals.get(ratio)
+            memory = game[1] / bare[1]
+            rows.append((f"peak memory, {platform}, ratio {ratio}",
+                         f"{game[1]:.1f} MiB vs {bare[1]:.1f} MiB = {memory:.2f} x",
+                         f"<= {memory_goal} x" if memory_goal else "", verdict(memory, memory_goal, below=False)))
     labels = {"menu": "idle, menu shown, frog idling", "exercise": "idle, exercise window open"}
     for key, (percent, wakeups, _, quietest) in idles.items():
         rows.append((labels[key], f"{percent:.2f} % of a core, {wakeups:.1f} wake-ups/s, quiet {quietest:.1f} s at most",

@@ -6,7 +6,9 @@ The game is timed as kletomir_probe, the game's start-up with the test hooks
 with KLETOMIR_FIRST_PAINT set:
 it prints the monotonic clock at its window's first paint and quits. The time
 from just before exec to that paint, and the peak resident memory of the
-process, are reported as median and spread, for the offscreen platform and X11.
+process, are reported as median and spread, for the offscreen platform and X11,
+each at device pixel ratio 1 and 2 (QT_SCALE_FACTOR=2, on an X screen of
+2048 x 1536 instead of 1024 x 768).
 
 X11 runs on a display that keeps a client all the time (openbox on an Xvfb that
 never resets, or the display given with --display): on a server without one,
@@ -67,15 +69,19 @@ def measure(label, programs, game_dir, env, runs):
         print(f"  {name:<10} {t[0]:7.1f} [{t[1]:6.1f}, {t[2]:6.1f}]{'':<12} {m[0]:6.1f} [{m[1]:5.1f}, {m[2]:5.1f}]")
     game = medians["game"]
     for name, _ in programs[1:]:
-        goal = ""
-        mgoal = " (goal <= 1.5)" if name == "bare" else ""
-        print(f"  game/{name:<9} time {game[0] / medians[name][0]:.2f} x{goal},"
-              f" memory {game[1] / medians[name][1]:.2f} x{mgoal}")
+        print(f"  game/{name:<9} time {game[0] / medians[name][0]:.2f} x,"
+              f" memory {game[1] / medians[name][1]:.2f} x")
     return medians
 
 
-def measure_all(game, bare, bare_text=None, runs=30, display=None):
-    """Returns {platform: {program: (median ms, median MiB)}}."""
+# The device pixel ratios measured: an ordinary screen, and a dense one of twice
+# the pixels each way (QT_SCALE_FACTOR=2, on an X screen of twice the size).
+RATIOS = (1, 2)
+SCREEN = (1024, 768)
+
+
+def measure_all(game, bare, bare_text=None, runs=30, display=None, ratios=RATIOS):
+    """Returns {(platform, ratio): {program: (median ms, median MiB)}}."""
     programs = [("game", os.path.abspath(game)), ("bare", os.path.abspath(bare))]
     if bare_text:
         programs.append(("bare_text", os.path.abspath(bare_text)))
@@ -85,15 +91,22 @@ def measure_all(game, bare, bare_text=None, runs=30, display=None):
     runtime = tempfile.mkdtemp(prefix="kletomir-bench-")
     os.chmod(runtime, 0o700)
     base = dict(os.environ, KLETOMIR_FIRST_PAINT="1", XDG_RUNTIME_DIR=runtime)
-    base.pop("QT_QPA_PLATFORM", None)
+    for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"):
+        base.pop(name, None)
 
-    offscreen = dict(base, QT_QPA_PLATFORM="offscreen")
-    results["offscreen"] = measure("offscreen", programs, game_dir, offscreen, runs)
+    def scaled(env, ratio):
+        return env if ratio == 1 else dict(env, QT_SCALE_FACTOR=str(ratio))
 
-    with xdisplay.x_display(display) as (env, what):
-        if env is not None:
-            results["X11"] = measure(f"X11, {what}", programs, game_dir,
-                                     dict(env, KLETOMIR_FIRST_PAINT="1", XDG_RUNTIME_DIR=runtime), runs)
+    for ratio in ratios:
+        offscreen = scaled(dict(base, QT_QPA_PLATFORM="offscreen"), ratio)
+        results[("offscreen", ratio)] = measure(f"offscreen, ratio {ratio}", programs, game_dir, offscreen, runs)
+
+    for ratio in ratios:
+        size = (SCREEN[0] * ratio, SCREEN[1] * ratio)
+        with xdisplay.x_display(display, size=size) as (env, what):
+            if env is not None:
+                env = scaled(dict(env, KLETOMIR_FIRST_PAINT="1", XDG_RUNTIME_DIR=runtime), ratio)
+                results[("X11", ratio)] = measure(f"X11, ratio {ratio}, {what}", programs, game_dir, env, runs)
     shutil.rmtree(runtime, ignore_errors=True)
     return results
 
@@ -104,9 +117,11 @@ def main():
     parser.add_argument("--bare", required=True)
     parser.add_argument("--bare-text", help="the bare window with one label: the floor once fonts are needed")
     parser.add_argument("--runs", type=int, default=30)
+    parser.add_argument("--ratio", type=int, action="append", choices=RATIOS,
+                        help="only this device pixel ratio (may be given twice); both by default")
     xdisplay.add_argument(parser)
     args = parser.parse_args()
-    measure_all(args.game, args.bare, args.bare_text, args.runs, args.display)
+    measure_all(args.game, args.bare, args.bare_text, args.runs, args.display, tuple(args.ratio or RATIOS))
 
 
 if __name__ == "__main__":

@@ -14,15 +14,17 @@ import desktop  # noqa: E402
 
 
 @contextlib.contextmanager
-def x_display(display=None, server_args=()):
-    """Yields (environment for the programs, description of the display); None when none can start."""
+def x_display(display=None, server_args=(), size=(1024, 768)):
+    """Yields (environment for the programs, description of the display); None when none can start.
+
+    `size` is the screen of the Xvfb started here; a display given is used at its own size."""
     if display:
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
         yield env, f"display {display} as given"
         return
     try:
-        with desktop.Desktop(wm="openbox", server_args=list(server_args)) as d:
-            yield dict(d.env, QT_QPA_PLATFORM="xcb"), f"Xvfb {d.display} with openbox (started here)"
+        with desktop.Desktop(wm="openbox", size=size, server_args=list(server_args)) as d:
+            yield dict(d.env, QT_QPA_PLATFORM="xcb"), f"Xvfb {d.display} {size[0]}x{size[1]} with openbox (started here)"
     except desktop.Skip as skip:
         print(f"X11 figures skipped: {skip}", file=sys.stderr)
         yield None, str(skip)
