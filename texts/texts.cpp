@@ -129,6 +129,90 @@ Phrase errorCount(int errors)
         spoken + QLatin1Char('.') };
 }
 
+namespace
+{
+// «У картинки 3»: the picture named by its row; heard as «у картинки номер три»,
+// since «у картинки три» could be taken for a count.
+Phrase ofPicture(int picture)
+{
+    return { QStringLiteral("У картинки %1").arg(picture),
+        QStringLiteral("У картинки номер %1").arg(russian::numberInWords(picture)) };
+}
+}
+
+Phrase swappedAxes(int picture, bool withRule)
+{
+    if (!withRule)
+        return ofPicture(picture)
+            + Phrase { QStringLiteral(" перепутаны X и Y."), QStringLiteral("перепутаны икс и игрек.") };
+    return ofPicture(picture)
+        + Phrase { QStringLiteral(" перепутаны X и Y: X — внизу, Y — слева."),
+              QStringLiteral("перепутаны икс и игрек: икс внизу, игрек слева.") };
+}
+
+Phrase countedFromTop(int picture, bool withRule)
+{
+    if (!withRule)
+        return ofPicture(picture)
+            + Phrase { QStringLiteral(" Y считают снизу."), QStringLiteral("игрек считают снизу.") };
+    return ofPicture(picture)
+        + Phrase { QStringLiteral(" Y считают снизу, а не сверху."),
+              QStringLiteral("игрек считают снизу, а не сверху.") };
+}
+
+Phrase oneCellOff(int picture, int dx, int dy)
+{
+    const QString across = dx > 0 ? QStringLiteral("правее") : QStringLiteral("левее");
+    const QString upDown = dy > 0 ? QStringLiteral("выше") : QStringLiteral("ниже");
+    if (dx != 0 && dy != 0)
+        return ofPicture(picture)
+            + Phrase { QStringLiteral(" X и Y на одну клетку %1 и %2.").arg(across, upDown),
+                  QStringLiteral("икс и игрек на одну клетку %1 и %2.").arg(across, upDown) };
+    if (dx != 0)
+        return ofPicture(picture)
+            + Phrase { QStringLiteral(" X на одну клетку %1.").arg(across),
+                  QStringLiteral("икс на одну клетку %1.").arg(across) };
+    return ofPicture(picture)
+        + Phrase { QStringLiteral(" Y на одну клетку %1.").arg(upDown),
+              QStringLiteral("игрек на одну клетку %1.").arg(upDown) };
+}
+
+Phrase halfRight(int picture, bool xRight)
+{
+    if (xRight)
+        return ofPicture(picture)
+            + Phrase { QStringLiteral(" X верно, а Y нет."), QStringLiteral("икс верно, а игрек нет.") };
+    return ofPicture(picture)
+        + Phrase { QStringLiteral(" Y верно, а X нет."), QStringLiteral("игрек верно, а икс нет.") };
+}
+
+Phrase notFilledIn(int picture, Unfilled what)
+{
+    switch (what) {
+    case Unfilled::X:
+        return ofPicture(picture)
+            + Phrase { QStringLiteral(" клетка X не заполнена."), QStringLiteral("клетка икс не заполнена.") };
+    case Unfilled::Y:
+        return ofPicture(picture)
+            + Phrase { QStringLiteral(" клетка Y не заполнена."), QStringLiteral("клетка игрек не заполнена.") };
+    case Unfilled::Row:
+        break;
+    }
+    return ofPicture(picture)
+        + Phrase { QStringLiteral(" строка не заполнена."), QStringLiteral("строка не заполнена.") };
+}
+
+Phrase notOnBoard(int picture)
+{
+    return { QStringLiteral("Картинка %1 не на доске.").arg(picture),
+        QStringLiteral("Картинка номер %1 не на доске.").arg(russian::numberInWords(picture)) };
+}
+
+Phrase sentenceGap()
+{
+    return { QStringLiteral(" "), QString() };
+}
+
 Phrase notWholeNumbers()
 {
     return { QStringLiteral("Заполни все поля целыми числами - координатами."),
@@ -283,6 +367,22 @@ QVector<CatalogueEntry> spokenCatalogue()
         { QStringLiteral("5 errors"), errorCount(5) },
         { QStringLiteral("9 errors"), errorCount(9) },
         { QStringLiteral("not whole numbers"), notWholeNumbers() },
+        { QStringLiteral("swapped, picture 1"), swappedAxes(1, true) },
+        { QStringLiteral("swapped, picture 2, briefly"), swappedAxes(2, false) },
+        { QStringLiteral("swapped, picture 7"), swappedAxes(7, true) },
+        { QStringLiteral("from the top, picture 3"), countedFromTop(3, true) },
+        { QStringLiteral("from the top, picture 8, briefly"), countedFromTop(8, false) },
+        { QStringLiteral("one off, right"), oneCellOff(4, 1, 0) },
+        { QStringLiteral("one off, left"), oneCellOff(5, -1, 0) },
+        { QStringLiteral("one off, above"), oneCellOff(6, 0, 1) },
+        { QStringLiteral("one off, below"), oneCellOff(8, 0, -1) },
+        { QStringLiteral("one off, both"), oneCellOff(9, 1, -1) },
+        { QStringLiteral("X right"), halfRight(2, true) },
+        { QStringLiteral("Y right"), halfRight(2, false) },
+        { QStringLiteral("row not filled in"), notFilledIn(1, Unfilled::Row) },
+        { QStringLiteral("X not filled in"), notFilledIn(1, Unfilled::X) },
+        { QStringLiteral("Y not filled in"), notFilledIn(1, Unfilled::Y) },
+        { QStringLiteral("not on the board"), notOnBoard(3) },
     };
 }
 

@@ -60,6 +60,26 @@ Phrase placementHint();
 Phrase entryAllRight();
 Phrase placementAllRight();
 Phrase errorCount(int errors);
+// What a check says of one wrong row after the count, naming its picture by
+// its row number (picture 3 is row 3). Each sentence holds the phrase of its
+// kind: «перепутаны X и Y», «Y считают снизу», «на одну клетку», «X верно»
+// or «Y верно», «не заполнена», «не на доске». No sentence ends in a space.
+// withRule adds the rule in a few words, for a sentence that stands alone.
+Phrase swappedAxes(int picture, bool withRule);
+Phrase countedFromTop(int picture, bool withRule);
+// The answer one cell off: dx and dy (each -1, 0 or 1, not both 0) are how far
+// it lies right of and above the picture's cell.
+Phrase oneCellOff(int picture, int dx, int dy);
+// One coordinate right: X when xRight, else Y.
+Phrase halfRight(int picture, bool xRight);
+// Coordinate entry: nothing in the row, in its X only or in its Y only.
+enum class Unfilled { Row, X, Y };
+Phrase notFilledIn(int picture, Unfilled what);
+// Picture placement: the picture stands nowhere.
+Phrase notOnBoard(int picture);
+// Between two of the sentences above.
+Phrase sentenceGap();
+
 // The error box of a table text that is no whole number, and its caption.
 Phrase notWholeNumbers();
 QString errorCaption();

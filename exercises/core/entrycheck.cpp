@@ -1,5 +1,6 @@
 #include "entrycheck.h"
 
+#include "mistakewords.h"
 #include "texts.h"
 #include "wholenumber.h"
 
@@ -93,7 +94,7 @@ Phrase entryResultText(const EntryCheckResult& result)
 {
     if (result.kind == EntryCheckResult::Kind::AllRight)
         return texts::entryAllRight();
-    return texts::errorCount(result.errors);
+    return texts::errorCount(result.errors) + mistakeSentences(result.mistakes, Exercise::Entry);
 }
 
 Phrase entryHintText()

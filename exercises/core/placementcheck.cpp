@@ -1,7 +1,22 @@
 #include "placementcheck.h"
 
+#include "mistakewords.h"
 #include "texts.h"
 #include "wholenumber.h"
+
+namespace
+{
+// The data cell where picture k stands, if it stands on one.
+std::optional<Coords> placedAt(const BoardState& s, int k)
+{
+    const int last = int(s.Board.size()) - 1;
+    for (int x = 1; x <= qMin(s.BoardCols - 1, last); ++x)
+        for (int y = 1; y <= qMin(s.BoardRows - 1, last); ++y)
+            if (s.Board[x][y] == k)
+                return Coords { x, y };
+    return std::nullopt;
+}
+}
 
 PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table)
 {
@@ -21,10 +36,15 @@ PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table)
         }
         const bool inTable = *x >= 0 && *x < side && *y >= 0 && *y < side;
         const TColor color = inTable && s.Board[*x][*y] == k ? colors::clGreen : colors::clRed;
-        if (color == colors::clGreen)
+        if (color == colors::clGreen) {
             ++result.right;
-        else
+        } else {
             result.wrongRows.append(row);
+            const Coords pair { *x, *y };
+            const std::optional<Coords> at = placedAt(s, k);
+            const Answer answer = at ? Answer::at(*at) : Answer::none();
+            result.mistakes.append(WrongRow { row, pair, answer, classifyAnswer(pair, answer, s.PictureCount) });
+        }
         table.setCellColor(0, row, color);
         table.setCellColor(1, row, color);
     }
@@ -48,7 +68,7 @@ Phrase placementResultText(const PlacementCheckResult& result)
 {
     if (result.success())
         return texts::placementAllRight();
-    return texts::errorCount(result.errors);
+    return texts::errorCount(result.errors) + mistakeSentences(result.mistakes, Exercise::Placement);
 }
 
 Phrase placementHintText()

@@ -2,6 +2,7 @@
 
 #include "boardstate.h"
 #include "geometry.h"
+#include "mistakekind.h"
 #include "phrase.h"
 #include "placementtask.h"
 
@@ -17,6 +18,9 @@ struct PlacementCheckResult {
     int stoppedRow = -1;
     // Rows checked and found wrong, in order.
     QVector<int> wrongRows;
+    // The same rows with the kind of their placing: the row's pair is where its
+    // picture belongs, the cell where it stands the answer.
+    QVector<WrongRow> mistakes;
     bool success() const { return errors == 0; }
 };
 

@@ -66,19 +66,29 @@ void TestPlacementCheck::verdicts_data()
     QTest::addColumn<QVector<CellEdit>>("cells");
     QTest::addColumn<QString>("verdicts");
     QTest::addColumn<int>("errors");
+    // What the verdict says after the count.
+    QTest::addColumn<QString>("words");
 
     QTest::newRow("empty board: every row wrong")
-        << false << QVector<BoardEdit>() << QVector<CellEdit>() << u"RRRRR"_qs << 5;
+        << false << QVector<BoardEdit>() << QVector<CellEdit>() << u"RRRRR"_qs << 5 << u"Картинка 1 не на доске."_qs;
     QTest::newRow("every picture on its pair")
-        << true << QVector<BoardEdit>() << QVector<CellEdit>() << u"GGGGG"_qs << 0;
-    // Picture 2 stands on the pair of picture 1, and nothing on its own.
+        << true << QVector<BoardEdit>() << QVector<CellEdit>() << u"GGGGG"_qs << 0 << QString();
+    // Picture 2 stands on the pair of picture 1, and nothing on its own: picture 1 is
+    // nowhere, picture 2 far from its pair, of no kind worth a sentence.
     QTest::newRow("picture on another's pair: both wrong")
-        << true << QVector<BoardEdit> { { 1, 2, 2 }, { 3, 4, 0 } } << QVector<CellEdit>() << u"RRGGG"_qs << 2;
-    QTest::newRow("erased cell is wrong")
-        << true << QVector<BoardEdit> { { 5, 5, -1 } } << QVector<CellEdit>() << u"GGRGG"_qs << 1;
+        << true << QVector<BoardEdit> { { 1, 2, 2 }, { 3, 4, 0 } } << QVector<CellEdit>() << u"RRGGG"_qs << 2
+        << u"Картинка 1 не на доске."_qs;
+    QTest::newRow("erased cell is wrong") << true << QVector<BoardEdit> { { 5, 5, -1 } } << QVector<CellEdit>()
+                                          << u"GGRGG"_qs << 1 << u"Картинка 3 не на доске."_qs;
     QTest::newRow("pairs off the table are wrong")
         << true << QVector<BoardEdit>()
-        << QVector<CellEdit> { { 0, 0, u"256"_qs }, { 1, 1, u"-1"_qs }, { 0, 3, u"$7FFFFFFF"_qs } } << u"RRGRG"_qs << 3;
+        << QVector<CellEdit> { { 0, 0, u"256"_qs }, { 1, 1, u"-1"_qs }, { 0, 3, u"$7FFFFFFF"_qs } } << u"RRGRG"_qs << 3
+        << u"У картинки 1 Y верно, а X нет."_qs;
+    // Picture 1 asked at (1, 3) stands at (3, 1), picture 5 asked at (4, 3) at (4, 4).
+    QTest::newRow("swapped and one off") << true
+                                         << QVector<BoardEdit> { { 1, 2, 0 }, { 3, 1, 1 }, { 4, 3, 0 }, { 4, 4, 5 } }
+                                         << QVector<CellEdit> { { 1, 0, u"3"_qs } } << u"RGGGR"_qs << 2
+                                         << u"У картинки 1 перепутаны X и Y. У картинки 5 Y на одну клетку выше."_qs;
 }
 
 void TestPlacementCheck::verdicts()
@@ -88,6 +98,7 @@ void TestPlacementCheck::verdicts()
     QFETCH(QVector<CellEdit>, cells);
     QFETCH(QString, verdicts);
     QFETCH(int, errors);
+    QFETCH(QString, words);
     auto s = boardAtLevel(1);
     if (placed)
         placeAll(*s);
@@ -103,7 +114,8 @@ void TestPlacementCheck::verdicts()
     QCOMPARE(result.success(), errors == 0);
     QCOMPARE(result.stoppedRow, -1);
     QCOMPARE(placementResultText(result).written,
-        errors == 0 ? u"Молодец! Все картинки расставлены правильно."_qs : u"Количество ошибок: %1. "_qs.arg(errors));
+        errors == 0 ? u"Молодец! Все картинки расставлены правильно."_qs
+                    : u"Количество ошибок: %1. "_qs.arg(errors) + words);
 }
 
 void TestPlacementCheck::textThatIsNoNumberStopsSilently_data()

@@ -313,7 +313,10 @@ void TestFrmOne::someRowsWrong()
     pressCheck();
     // The right half of a row keeps its green and its tick; the row is one error all the same.
     QCOMPARE(rowVerdicts(grid), diagonal ? u"GYGXY"_qs : u"GYGXR"_qs);
-    QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 3. "_qs });
+    QCOMPARE(host->announcements.size(), 1);
+    QVERIFY(host->announcements[0].startsWith(u"failure: Количество ошибок: 3. "_qs));
+    if (!diagonal)
+        QVERIFY(host->announcements[0].contains(u"У картинки 5 перепутаны X и Y"_qs));
     QVERIFY(boxes.isEmpty());
     // Seen on the table: the right X in green beside its red Y, and the other way round.
     const QImage shown = grid->grab().toImage();
@@ -332,7 +335,8 @@ void TestFrmOne::checkRightAfterOpening()
     open(1);
     pressCheck();
     QCOMPARE(rowVerdicts(grid), u"RRRRR"_qs);
-    QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 5. "_qs });
+    QCOMPARE(
+        host->announcements, QStringList { u"failure: Количество ошибок: 5. У картинки 1 строка не заполнена."_qs });
     QVERIFY(boxes.isEmpty());
 }
 
@@ -348,7 +352,8 @@ void TestFrmOne::wrongXWithLettersInYRaisesNoBox()
     pressCheck();
     QVERIFY(boxes.isEmpty());
     QCOMPARE(rowVerdicts(grid), u"RGGGG"_qs);
-    QCOMPARE(host->announcements, QStringList { u"failure: Количество ошибок: 1. "_qs });
+    QCOMPARE(
+        host->announcements, QStringList { u"failure: Количество ошибок: 1. У картинки 1 строка не заполнена."_qs });
 }
 
 // X right and Y empty: the box, owned by the window; the rows before have their

@@ -451,7 +451,8 @@ void TestFrmTwo::checkEmptyBoard()
     const QImage before = round.board();
     round.click(round.window->btnCheckErrors());
     QCOMPARE(round.verdicts(), QString(count, u'R'));
-    QCOMPARE(round.host.announcements, QStringList { QStringLiteral("failure: Количество ошибок: %1. ").arg(count) });
+    QCOMPARE(round.host.announcements,
+        QStringList { QStringLiteral("failure: Количество ошибок: %1. Картинка 1 не на доске.").arg(count) });
     QCOMPARE(round.board(), before);
 }
 
@@ -486,7 +487,9 @@ void TestFrmTwo::checkPicturesOnEachOthersPairs()
         round.put(k, round.pair(k - 1));
     round.click(round.window->btnCheckErrors());
     QCOMPARE(round.verdicts(), u"RRGGG"_qs);
-    QCOMPARE(round.host.announcements, QStringList { QStringLiteral("failure: Количество ошибок: 2. ") });
+    // What follows the count hangs on the random pairs: the kinds are tested with the check.
+    QCOMPARE(round.host.announcements.size(), 1);
+    QVERIFY(round.host.announcements[0].startsWith(QStringLiteral("failure: Количество ошибок: 2. ")));
 }
 
 void TestFrmTwo::resetAfterACheck()
