@@ -407,6 +407,11 @@ void TfMain::exerciseOpened(const Phrase& hint)
     }
 }
 
+void TfMain::showTip(const Phrase& tip)
+{
+    Assistant.showTip(tip);
+}
+
 void TfMain::exerciseClosed()
 {
     Assistant.setHint(Phrase());

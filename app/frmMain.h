@@ -45,6 +45,7 @@ public:
     void showMenu() override;
     QWidget* menuWindow() override { return this; }
     void exerciseOpened(const Phrase& hint) override;
+    void showTip(const Phrase& tip) override;
     void exerciseClosed() override;
     int sayAloud(const Phrase& text) override;
     void stopSaying(int token) override;

@@ -311,11 +311,23 @@ void Assistant::showHint()
 {
     if (m_hint.isEmpty())
         return;
+    showHintBalloon(m_hint);
+}
+
+void Assistant::showTip(const Phrase& tip)
+{
+    if (tip.isEmpty())
+        return;
+    showHintBalloon(tip);
+}
+
+void Assistant::showHintBalloon(const Phrase& text)
+{
     closeHint();
-    auto* balloon = new Balloon(HintDlg.Title, m_hint.written, nullptr, Balloon::Kind::Hint);
+    auto* balloon = new Balloon(HintDlg.Title, text.written, nullptr, Balloon::Kind::Hint);
     balloon->placeBeside(stageRect());
     m_hintBalloon = balloon;
-    const int said = say(m_hint);
+    const int said = say(text);
     connect(balloon, &QDialog::finished, this, [this, balloon, said] {
         if (m_hintBalloon == balloon)
             m_hintBalloon = nullptr;

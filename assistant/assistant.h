@@ -141,6 +141,9 @@ public:
     // returns at once. The balloon takes no keyboard and closes on a click or
     // by itself. Nothing happens without a hint.
     void showHint();
+    // Shows a passing hint the same way, without making it the hint given on
+    // asking; returns at once.
+    void showTip(const Phrase& tip);
     // Closes the hint balloon if it is open.
     void closeHint();
     // The open hint balloon, or null.
@@ -177,6 +180,7 @@ private:
     void showFrame(int frame);
     int pickOfKind(int kind);
     int say(const Phrase& text);
+    void showHintBalloon(const Phrase& text);
     void speakingChanged(bool speaking);
     void updateMenu();
     void popUpMenu(const QPoint& globalPos);

@@ -131,12 +131,11 @@ Phrase errorCount(int errors)
 
 namespace
 {
-// «У картинки 3»: the picture named by its row; heard as «у картинки номер три»,
-// since «у картинки три» could be taken for a count.
+// «У картинки 3»: the picture named by its row.
 Phrase ofPicture(int picture)
 {
     return { QStringLiteral("У картинки %1").arg(picture),
-        QStringLiteral("У картинки номер %1").arg(russian::numberInWords(picture)) };
+        QStringLiteral("У картинки %1").arg(russian::numberInWords(picture)) };
 }
 }
 
@@ -205,7 +204,44 @@ Phrase notFilledIn(int picture, Unfilled what)
 Phrase notOnBoard(int picture)
 {
     return { QStringLiteral("Картинка %1 не на доске.").arg(picture),
-        QStringLiteral("Картинка номер %1 не на доске.").arg(russian::numberInWords(picture)) };
+        QStringLiteral("Картинка %1 не на доске.").arg(russian::numberInWords(picture)) };
+}
+
+Phrase alreadyOnBoard(int picture)
+{
+    return { QStringLiteral("Картинка %1 уже на доске. Сотри её там правой кнопкой мыши и поставь снова.").arg(picture),
+        QStringLiteral("Картинка %1 уже на доске. Сотри её там правой кнопкой мыши и поставь снова.")
+            .arg(russian::numberInWords(picture)) };
+}
+
+Phrase backToStrip(int picture)
+{
+    return { QStringLiteral("Картинка %1 ушла с доски и ждёт справа.").arg(picture),
+        QStringLiteral("Картинка %1 ушла с доски и ждёт справа.").arg(russian::numberInWords(picture)) };
+}
+
+Phrase ruleForSwapped()
+{
+    return { QStringLiteral("Запомни: сначала X — вдоль нижнего края, потом Y — вверх."),
+        QStringLiteral("Запомни: сначала икс — вдоль нижнего края, затем игрек — вверх.") };
+}
+
+Phrase ruleForFromTop()
+{
+    return { QStringLiteral("Запомни: Y считают снизу вверх, от нижнего края."),
+        QStringLiteral("Запомни: игрек считают снизу вверх, от нижнего края.") };
+}
+
+Phrase tryHarderLevel()
+{
+    return { QStringLiteral("Три раза подряд без ошибок! Попробуй уровень труднее: кнопка «Сложность» в меню."),
+        QStringLiteral("Три раза подряд без ошибок! Попробуй уровень труднее: кнопка Сложность в меню.") };
+}
+
+Phrase streakAtHardest()
+{
+    return { QStringLiteral("Три раза подряд без ошибок на самом трудном уровне! Ты настоящий мастер."),
+        QStringLiteral("Три раза подряд без ошибок на самом трудном уровне! Ты настоящий мастер.") };
 }
 
 Phrase sentenceGap()
@@ -383,6 +419,18 @@ QVector<CatalogueEntry> spokenCatalogue()
         { QStringLiteral("X not filled in"), notFilledIn(1, Unfilled::X) },
         { QStringLiteral("Y not filled in"), notFilledIn(1, Unfilled::Y) },
         { QStringLiteral("not on the board"), notOnBoard(3) },
+        { QStringLiteral("already on the board"), alreadyOnBoard(3) },
+        { QStringLiteral("back to the strip"), backToStrip(7) },
+        { QStringLiteral("rule for swapped"), ruleForSwapped() },
+        { QStringLiteral("rule for from the top"), ruleForFromTop() },
+        { QStringLiteral("try a harder level"), tryHarderLevel() },
+        { QStringLiteral("streak at the hardest"), streakAtHardest() },
+        // The longest verdicts a check says: two sentences, or one with its rule.
+        { QStringLiteral("longest verdict, two sentences"),
+            errorCount(4) + oneCellOff(9, 0, 1) + sentenceGap() + notFilledIn(4, Unfilled::Y) },
+        { QStringLiteral("longest verdict, two sentences, both off"),
+            errorCount(9) + oneCellOff(9, 1, 1) + sentenceGap() + notOnBoard(8) },
+        { QStringLiteral("longest verdict with a rule"), errorCount(9) + swappedAxes(8, true) },
     };
 }
 

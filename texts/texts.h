@@ -80,6 +80,20 @@ Phrase notOnBoard(int picture);
 // Between two of the sentences above.
 Phrase sentenceGap();
 
+// Passing hints of the picture placement: the chosen picture stands elsewhere
+// already («уже на доске»), or a picture put on another sent that one back to
+// the strip.
+Phrase alreadyOnBoard(int picture);
+Phrase backToStrip(int picture);
+// The rule, said before a new task once the same mistake came in two checks in
+// a row: X and Y swapped, or Y counted from the top.
+Phrase ruleForSwapped();
+Phrase ruleForFromTop();
+// Added to the praise after three checks in a row without an error at one
+// level: an invitation to a harder level, or at the hardest praise alone.
+Phrase tryHarderLevel();
+Phrase streakAtHardest();
+
 // The error box of a table text that is no whole number, and its caption.
 Phrase notWholeNumbers();
 QString errorCaption();

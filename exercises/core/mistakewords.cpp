@@ -32,6 +32,17 @@ Phrase mistakeSentence(const WrongRow& w, Exercise exercise, bool withRule)
     return {};
 }
 
+namespace
+{
+int spokenWords(const Phrase& p)
+{
+    int words = 0;
+    for (const QString& w : p.spoken.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words += w.front().isLetter() ? 1 : 0;
+    return words;
+}
+}
+
 Phrase mistakeSentences(const QVector<WrongRow>& rows, Exercise exercise)
 {
     constexpr std::array order { MistakeKind::Swapped, MistakeKind::FromTop, MistakeKind::OneOff,
@@ -45,11 +56,12 @@ Phrase mistakeSentences(const QVector<WrongRow>& rows, Exercise exercise)
         if (told.size() == 2)
             break;
     }
-    Phrase words;
-    for (const WrongRow* w : told) {
-        if (!words.isEmpty())
-            words += texts::sentenceGap();
-        words += mistakeSentence(*w, exercise, told.size() == 1);
+    if (told.size() == 2) {
+        const Phrase both = mistakeSentence(*told[0], exercise, false) + texts::sentenceGap()
+            + mistakeSentence(*told[1], exercise, false);
+        if (spokenWords(both) <= SpokenWordsForMistakes)
+            return both;
+        told.removeLast();
     }
-    return words;
+    return told.isEmpty() ? Phrase() : mistakeSentence(*told[0], exercise, true);
 }

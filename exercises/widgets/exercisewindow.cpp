@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "centring.h"
+#include "checkhistory.h"
 #include "coordtable.h"
 #include "drawboard.h"
 #include "focusmark.h"
@@ -82,8 +83,21 @@ ExerciseWindow::ExerciseWindow(MenuHost& host)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , m_host(host)
+    , m_patterns(std::make_unique<MistakePattern>())
     , m_frame(g_knownFrame)
 {
+}
+
+CheckStreak& ExerciseWindow::streakOfChecks()
+{
+    static CheckStreak streak;
+    return streak;
+}
+
+void ExerciseWindow::tellRuleDue()
+{
+    if (const std::optional<MistakeKind> kind = m_patterns->takeRuleDue())
+        m_host.showTip(ruleFor(*kind));
 }
 
 ExerciseWindow::~ExerciseWindow() = default;

@@ -9,8 +9,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class CheckStreak;
 class CoordTable;
+class MistakePattern;
 class ImageControl;
 class MenuHost;
 class QFrame;
@@ -52,6 +55,11 @@ public:
     CoordTable* GridInput() const { return m_controls.GridInput; }
 
     void DrawBoard();
+
+    // Checks without an error in a row, shared by both exercises for the whole run.
+    static CheckStreak& streakOfChecks();
+    // The mistakes this window's checks have shown in a row.
+    MistakePattern& patterns() { return *m_patterns; }
 
     int boardLevel() const override;
     const ImageList& boardImages() const override;
@@ -100,6 +108,9 @@ protected:
 
     // The first rows of the table back to "0", "0" on white.
     void resetRows(int rows);
+    // A new task has begun: the rule of a mistake made in two checks in a row is
+    // said in a passing hint.
+    void tellRuleDue();
 
     // The window's first display, before it reaches the screen.
     virtual void FormShow() = 0;
@@ -130,6 +141,7 @@ private:
 
     MenuHost& m_host;
     Controls m_controls;
+    std::unique_ptr<MistakePattern> m_patterns;
     QSize m_designClient;
     QRect m_designCheckErrors;
     QRect m_designBevel;

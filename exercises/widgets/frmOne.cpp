@@ -2,6 +2,7 @@
 #include "ui_frmOne.h"
 
 #include "accessibleitems.h"
+#include "checkhistory.h"
 #include "coordtable.h"
 #include "criticalbox.h"
 #include "entrycheck.h"
@@ -68,6 +69,7 @@ void TfOne::btnRestartClick()
     showMarks();
     // A new task is typed from its first X.
     ui->GridInput->MoveCursor(0, 0);
+    tellRuleDue();
 }
 
 // Colours every row, frames the pictures of the wrong rows on the board, shows a pale
@@ -89,10 +91,14 @@ void TfOne::btnCheckErrorsClick()
             pointed.append({ p.cell, p.row + 1 });
         }
         showMarks(marks, pointed);
-        if (result.kind == EntryCheckResult::Kind::NotANumber)
+        if (result.kind == EntryCheckResult::Kind::NotANumber) {
             failed = true;
-        else
-            host().AnnounceResult(result.kind == EntryCheckResult::Kind::AllRight, entryResultText(result));
+        } else {
+            const bool allRight = result.kind == EntryCheckResult::Kind::AllRight;
+            patterns().checked(result.mistakes);
+            const Phrase streak = streakOfChecks().checked(allRight, host().level());
+            host().AnnounceResult(allRight, withStreak(entryResultText(result), streak));
+        }
     } catch (...) {
         failed = true;
     }

@@ -2,6 +2,7 @@
 #include "ui_frmTwo.h"
 
 #include "accessibleitems.h"
+#include "checkhistory.h"
 #include "coordtable.h"
 #include "imagecontrol.h"
 #include "imagelist.h"
@@ -116,6 +117,7 @@ void TfTwo::btnRestartClick()
     TableGrid table(*ui->GridInput);
     writeTaskList(frmTwo::boardState, frmTwo::taskRandom.source(), table);
     clearMistakes();
+    tellRuleDue();
 }
 
 // An empty board shows no verdicts: every row turns white with it.
@@ -136,7 +138,9 @@ void TfTwo::btnCheckErrorsClick()
     const PlacementCheckResult result = checkPlacement(frmTwo::boardState, table);
     m_marks.mistakes = placementMistakes(frmTwo::boardState, result);
     showMarks();
-    host().AnnounceResult(result.success(), placementResultText(result));
+    patterns().checked(result.mistakes);
+    const Phrase streak = streakOfChecks().checked(result.success(), host().level());
+    host().AnnounceResult(result.success(), withStreak(placementResultText(result), streak));
 }
 
 void TfTwo::ImageRMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int y)
@@ -211,6 +215,7 @@ void TfTwo::applyChange(const placement::BoardChange& change)
     const CanvasPicture chosen
         = !listed.isNull() && listed.base() == frmTwo::SelectedBitmap ? listed : CanvasPicture(frmTwo::SelectedBitmap);
     placement::paintChange(ui->Image->canvas(), frmTwo::boardState, change, chosen);
+    tellAbout(change);
     if (!change.changed())
         return;
     for (const int picture : change.movedPictures()) {
@@ -218,6 +223,17 @@ void TfTwo::applyChange(const placement::BoardChange& change)
         ui->GridInput->setCellColor(1, picture - 1, colors::clWhite);
     }
     m_marks.mistakes.clear();
+}
+
+// A press refused because the chosen picture stands elsewhere, or one that sent
+// another picture back to the strip, is explained at once, without a box.
+void TfTwo::tellAbout(const placement::BoardChange& change)
+{
+    const int picture = frmTwo::SelectedPicture + 1;
+    if (change.outcome == placement::PressOutcome::AlreadyPlaced && change.before != picture)
+        host().showTip(texts::alreadyOnBoard(picture));
+    else if (change.outcome == placement::PressOutcome::Placed && change.before >= 1 && change.before != picture)
+        host().showTip(texts::backToStrip(change.before));
 }
 
 void TfTwo::clearMistakes()

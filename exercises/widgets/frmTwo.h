@@ -82,6 +82,7 @@ private:
     void choosePicture(int index);
     // Paints what a press changed; the rows of the pictures it moved lose their verdicts.
     void applyChange(const placement::BoardChange& change);
+    void tellAbout(const placement::BoardChange& change);
     void clearMistakes();
     // The board's and the strip's overlays from the state of the window.
     void showMarks();

@@ -30,6 +30,9 @@ public:
     // assistant shows and speaks it the first time in the run, and again on
     // asking while the window is open. Returns at once.
     virtual void exerciseOpened(const Phrase& hint) { Q_UNUSED(hint) }
+    // A passing hint about what the child just did, shown and spoken in the
+    // hint balloon, which takes no keyboard; returns at once.
+    virtual void showTip(const Phrase& tip) { Q_UNUSED(tip) }
     // The exercise window closes: its hint goes with it.
     virtual void exerciseClosed() { }
     // Speaks the text of a box the exercise shows (the error box) while it is

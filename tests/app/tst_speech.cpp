@@ -9,6 +9,7 @@
 #include "frmMain.h"
 #include "frmOne.h"
 #include "frmTwo.h"
+#include "imagecontrol.h"
 #include "images.h"
 #include "placementcheck.h"
 #include "testpaths.h"
@@ -257,6 +258,43 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(grid->CellText(0, 0), QStringLiteral("7"));
         QVERIFY(assistant().hintBalloon());
+    }
+
+    // A refused press on the board is explained at once in the hint balloon, spoken;
+    // the board keeps the keyboard and goes on taking keys under it, and the hint
+    // given on asking stays the exercise's own.
+    void placementTipsLeaveTheKeyboardOnTheBoard()
+    {
+        QWidget* window = openExercise(2);
+        QVERIFY(window);
+        QTRY_VERIFY(assistant().hintBalloon());
+        assistant().closeHint();
+        QTRY_VERIFY(!assistant().hintBalloon());
+        QCOMPARE(QApplication::focusWidget(), fTwo->Image());
+        m_speaker->log.clear();
+        const auto key = [](int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); };
+        key(Qt::Key_1);
+        key(Qt::Key_Space); // picture 1 on (1, 1)
+        key(Qt::Key_Right);
+        key(Qt::Key_Space); // refused: picture 1 stands on (1, 1)
+        QTRY_VERIFY(assistant().hintBalloon());
+        Balloon* tip = assistant().hintBalloon();
+        QCOMPARE(tip->kind(), Balloon::Kind::Hint);
+        QCOMPARE(tip->text(), texts::alreadyOnBoard(1).written);
+        QVERIFY(tip->text().contains(QStringLiteral("уже на доске")));
+        QCOMPARE(m_speaker->log, said(texts::alreadyOnBoard(1)));
+        QVERIFY(!tip->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QCOMPARE(QApplication::focusWidget(), fTwo->Image());
+        // Under the open balloon the board takes the next keys: picture 2 over picture 1.
+        key(Qt::Key_Left);
+        key(Qt::Key_2);
+        key(Qt::Key_Space);
+        QCOMPARE(frmTwo::Board[1][1], 2);
+        QTRY_COMPARE(assistant().hintBalloon()->text(), texts::backToStrip(1).written);
+        QCOMPARE(QApplication::focusWidget(), fTwo->Image());
+        QCOMPARE(assistant().hint(), placementHintText());
     }
 
     void messageReplacesTheHint()

@@ -54,4 +54,7 @@ public:
         menu.show();
     }
     QWidget* menuWindow() override { return &menu; }
+    // Every passing hint, its written form.
+    QStringList tips;
+    void showTip(const Phrase& tip) override { tips << tip.written; }
 };

@@ -115,6 +115,12 @@ void TestMistakeWords::twoKindsAtMostMostInstructiveFirst_data()
         << QVector<WrongRow> { swappedToo, swapped } << u"У картинки 2 перепутаны X и Y: X — внизу, Y — слева."_qs;
     QTest::newRow("other says nothing and takes no place") << QVector<WrongRow> { other, empty,
         half } << u"У картинки 4 X верно, а Y нет. У картинки 2 строка не заполнена."_qs;
+    // Twelve and eight words: the second would make the verdict too long to hear out.
+    const WrongRow bothOff = wrong(8, { 3, 3 }, pair(4, 4));
+    QTest::newRow("a second sentence too long is left out")
+        << QVector<WrongRow> { half, bothOff } << u"У картинки 9 X и Y на одну клетку правее и выше."_qs;
+    QTest::newRow("a short second sentence stays") << QVector<WrongRow> { half,
+        oneOff } << u"У картинки 1 Y на одну клетку выше. У картинки 4 X верно, а Y нет."_qs;
     QTest::newRow("only other: nothing") << QVector<WrongRow> { other } << QString();
     QTest::newRow("no rows: nothing") << QVector<WrongRow> {} << QString();
 }
@@ -137,7 +143,7 @@ void TestMistakeWords::verdictBeginsWithTheCount()
     QCOMPARE(entryResultText(result).written,
         u"Количество ошибок: 2. У картинки 3 перепутаны X и Y. У картинки 5 Y на одну клетку выше."_qs);
     QCOMPARE(entryResultText(result).spoken,
-        u"Две ошибки. У картинки номер три перепутаны икс и игрек. У картинки номер пять игрек на одну клетку выше."_qs);
+        u"Две ошибки. У картинки три перепутаны икс и игрек. У картинки пять игрек на одну клетку выше."_qs);
     result.mistakes.removeLast();
     QCOMPARE(entryResultText(result).written,
         u"Количество ошибок: 2. У картинки 3 перепутаны X и Y: X — внизу, Y — слева."_qs);
@@ -161,7 +167,7 @@ void TestMistakeWords::spokenFormsSayTheSame()
 {
     const Phrase p = mistakeSentence(wrong(8, { 4, 4 }, pair(5, 3), 9), Exercise::Entry);
     QCOMPARE(p.written, u"У картинки 9 X и Y на одну клетку правее и ниже."_qs);
-    QCOMPARE(p.spoken, u"У картинки номер девять икс и игрек на одну клетку правее и ниже."_qs);
+    QCOMPARE(p.spoken, u"У картинки девять икс и игрек на одну клетку правее и ниже."_qs);
 }
 
 QTEST_GUILESS_MAIN(TestMistakeWords)

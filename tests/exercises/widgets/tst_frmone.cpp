@@ -1,3 +1,4 @@
+#include "checkhistory.h"
 #include "coordtable.h"
 #include "criticalbox.h"
 #include "fakemenuhost.h"
@@ -11,6 +12,7 @@
 #include "scriptedrandom.h"
 #include "tableverdicts.h"
 #include "tcolor.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -111,6 +113,11 @@ private Q_SLOTS:
     void mistakesFramedUntilTheTableChanges();
     void wrongAnswerPointsWithAPaleCopy_data();
     void wrongAnswerPointsWithAPaleCopy();
+    void balloonNamesTheMistakes();
+    void patternRuleBeforeTheNextTask_data();
+    void patternRuleBeforeTheNextTask();
+    void streakInvitesToAHarderLevel_data();
+    void streakInvitesToAHarderLevel();
     void realErrorBoxIsAnsweredWithOk();
 
 private:
@@ -129,6 +136,7 @@ private:
 
 void TestFrmOne::init()
 {
+    ExerciseWindow::streakOfChecks() = CheckStreak();
     host = std::make_unique<FakeMenuHost>();
     boxes.clear();
     criticalbox::setHandler([this](QWidget* owner, const QString& caption, const QString& text) {
@@ -758,6 +766,105 @@ void TestFrmOne::wrongAnswerPointsWithAPaleCopy()
     const QImage after = shownBoard();
     const QImage now = window->Image()->canvas().image().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(after.copy(33 * named.c, 33 * named.r, 32, 32), now.copy(33 * named.c, 33 * named.r, 32, 32));
+}
+
+// The balloon keeps the count first, exactly, then names the most telling mistakes, and
+// says them too.
+void TestFrmOne::balloonNamesTheMistakes()
+{
+    // Picture k stands at X = 1 + k % 5, Y = 6 - k: (2, 5), (3, 4), (4, 3), (5, 2), (1, 1).
+    ScriptedRandom random(threePlacements(1));
+    open(1, &random);
+    const QStringList answers { u"5"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"4"_qs, u"4"_qs, u"5"_qs, u"2"_qs, u"1"_qs,
+        u"5"_qs };
+    for (int i = 0; i < answers.size(); ++i)
+        grid->setCellText(i % 2, i / 2, answers[i]);
+    pressCheck();
+    QCOMPARE(rowVerdicts(grid), u"RGXGX"_qs);
+    QCOMPARE(host->announcements,
+        QStringList { u"failure: Количество ошибок: 3. У картинки 1 перепутаны X и Y. "
+                      u"У картинки 5 Y считают снизу."_qs });
+    QCOMPARE(host->lastSpoken,
+        u"Три ошибки. У картинки один перепутаны икс и игрек. У картинки пять игрек считают снизу."_qs);
+}
+
+void TestFrmOne::patternRuleBeforeTheNextTask_data()
+{
+    QTest::addColumn<bool>("fromTop");
+    QTest::newRow("X and Y swapped twice") << false;
+    QTest::newRow("Y from the top twice") << true;
+}
+
+// The same persistent mistake in two checks in a row: the next new task begins with the
+// rule, in a passing hint, once.
+void TestFrmOne::patternRuleBeforeTheNextTask()
+{
+    QFETCH(bool, fromTop);
+    open(1);
+    const auto wrongCheck = [&] {
+        for (int row = 0; row < 5; ++row) {
+            const int x = rightX(row).toInt();
+            const int y = rightY(row).toInt();
+            // The middle row is its own mirror, the diagonal its own swap.
+            if (fromTop ? y == 3 : x == y)
+                continue;
+            grid->setCellText(0, row, QString::number(fromTop ? x : y));
+            grid->setCellText(1, row, QString::number(fromTop ? 6 - y : x));
+            pressCheck();
+            return;
+        }
+        QFAIL("no row to make the mistake in");
+    };
+    wrongCheck();
+    QVERIFY(host->lastText.contains(fromTop ? u"Y считают снизу"_qs : u"перепутаны X и Y"_qs));
+    QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
+    QVERIFY(host->tips.isEmpty());
+    wrongCheck();
+    QVERIFY(host->tips.isEmpty());
+    QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
+    const Phrase rule = fromTop ? texts::ruleForFromTop() : texts::ruleForSwapped();
+    QCOMPARE(host->tips, QStringList { rule.written });
+    QVERIFY(rule.written.contains(u"X"_qs) || fromTop);
+    QTest::mouseClick(window->btnRestart(), Qt::LeftButton);
+    QCOMPARE(host->tips.size(), 1);
+}
+
+void TestFrmOne::streakInvitesToAHarderLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("easy: an invitation") << 1 << texts::tryHarderLevel().written;
+    QTest::newRow("hard: praise only") << 3 << texts::streakAtHardest().written;
+}
+
+// Three checks without an error in a row at one level, across windows: the praise,
+// exactly, and then the invitation; once in the run for that level.
+void TestFrmOne::streakInvitesToAHarderLevel()
+{
+    QFETCH(int, level);
+    QFETCH(QString, added);
+    const auto rightCheck = [this] {
+        for (int row = 0; row < frmOne::PictureCount; ++row) {
+            grid->setCellText(0, row, rightX(row));
+            grid->setCellText(1, row, rightY(row));
+        }
+        pressCheck();
+    };
+    const QString praise = u"success: Молодец! Все поля заполнены правильно."_qs;
+    open(level);
+    rightCheck();
+    rightCheck();
+    // The window closed and another opened: the row goes on.
+    delete window;
+    open(level);
+    rightCheck();
+    QCOMPARE(host->announcements, (QStringList { praise, praise, praise + u" "_qs + added }));
+    QVERIFY(added.contains(u"без ошибок"_qs));
+    QCOMPARE(added.contains(u"«Сложность»"_qs), level < 3);
+    rightCheck();
+    rightCheck();
+    rightCheck();
+    QCOMPARE(host->announcements.mid(3), (QStringList { praise, praise, praise }));
 }
 
 QTEST_MAIN(TestFrmOne)

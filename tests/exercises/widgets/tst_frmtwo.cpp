@@ -1,3 +1,4 @@
+#include "checkhistory.h"
 #include "coordtable.h"
 #include "fakemenuhost.h"
 #include "frmTwo.h"
@@ -5,6 +6,7 @@
 #include "scriptedrandom.h"
 #include "tableverdicts.h"
 #include "tcolor.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -162,11 +164,80 @@ private Q_SLOTS:
     void stripShowsChoiceAndPlaced();
     void mistakesFramedUntilTheBoardChanges();
     void movedPicturesLoseTheirVerdicts();
+    void pressesExplainedAtOnce();
+    void patternRuleBeforeTheNextTask();
 };
 
 void TestFrmTwo::init()
 {
     frmTwo::SelectedPicture = 0;
+    ExerciseWindow::streakOfChecks() = CheckStreak();
+}
+
+// A press refused because the chosen picture stands elsewhere, and a picture put over
+// another, are explained at once in a passing hint; nothing else changes.
+void TestFrmTwo::pressesExplainedAtOnce()
+{
+    Round round;
+    round.activate();
+    round.put(1, { 2, 3 });
+    QVERIFY(round.host.tips.isEmpty());
+    // Picture 1 is still chosen: another cell refuses it, with words.
+    round.pressBoard(round.cellCentre(4, 4));
+    QCOMPARE(frmTwo::Board[4][4], 0);
+    QCOMPARE(round.host.tips, QStringList { texts::alreadyOnBoard(1).written });
+    QVERIFY(round.host.tips[0].contains(u"уже на доске"_qs));
+    QVERIFY(round.host.tips[0].startsWith(u"Картинка 1 "_qs));
+    // Its own cell again: nothing to say.
+    round.pressBoard(round.cellCentre(2, 3));
+    QCOMPARE(round.host.tips.size(), 1);
+    // Picture 2 put over picture 1 sends it back to the strip.
+    round.put(2, { 2, 3 });
+    QCOMPARE(frmTwo::Board[2][3], 2);
+    QVERIFY(!round.window->IsPicturePlaced(1));
+    QCOMPARE(round.host.tips.last(), texts::backToStrip(1).written);
+    QVERIFY(round.host.tips.last().startsWith(u"Картинка 1 "_qs));
+    // From the keyboard the same: 3 onto picture 2, and 3 again elsewhere.
+    QCOMPARE(QApplication::focusWidget(), round.window->Image());
+    round.key(Qt::Key_3);
+    round.walkTo({ 2, 3 });
+    round.key(Qt::Key_Space);
+    QCOMPARE(round.host.tips.last(), texts::backToStrip(2).written);
+    round.walkTo({ 5, 5 });
+    round.key(Qt::Key_Return);
+    QCOMPARE(round.host.tips.last(), texts::alreadyOnBoard(3).written);
+    QCOMPARE(round.host.tips.size(), 4);
+    // An erasing press and a press on an empty cell say nothing.
+    round.key(Qt::Key_Delete);
+    round.key(Qt::Key_4);
+    round.key(Qt::Key_Space);
+    QCOMPARE(round.host.tips.size(), 4);
+    QCOMPARE(QApplication::focusWidget(), round.window->Image());
+}
+
+// Two checks in a row with a picture on its pair swapped: the next task begins with the rule.
+void TestFrmTwo::patternRuleBeforeTheNextTask()
+{
+    Round round;
+    const auto swappedCheck = [&round] {
+        int row = 0;
+        while (round.pair(row).first == round.pair(row).second)
+            ++row;
+        round.click(round.window->btnReset());
+        round.put(row + 1, { round.pair(row).second, round.pair(row).first });
+        round.click(round.window->btnCheckErrors());
+        QVERIFY(round.host.lastText.contains(u"перепутаны X и Y"_qs));
+    };
+    swappedCheck();
+    round.click(round.window->btnRestart());
+    QVERIFY(round.host.tips.isEmpty());
+    swappedCheck();
+    swappedCheck();
+    QVERIFY(round.host.tips.isEmpty());
+    round.click(round.window->btnRestart());
+    QCOMPARE(round.host.tips, QStringList { texts::ruleForSwapped().written });
+    round.click(round.window->btnRestart());
+    QCOMPARE(round.host.tips.size(), 1);
 }
 
 void TestFrmTwo::showingMakesANewTask_data()
