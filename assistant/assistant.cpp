@@ -255,6 +255,9 @@ void Assistant::setSpeaker(Speaker* speaker)
         connect(m_speaker, &Speaker::speakingChanged, this, &Assistant::speakingChanged);
     speakingChanged(false);
     updateMenu();
+    // A balloon shown before the speaker came is heard as soon as it can be.
+    if (m_speaker && m_speechOn && !m_standing.isEmpty())
+        m_speaker->say(m_standing.spoken);
 }
 
 void Assistant::setSpeechOn(bool on)
@@ -270,6 +273,7 @@ void Assistant::setSpeechOn(bool on)
 int Assistant::say(const Phrase& text)
 {
     ++m_said;
+    m_standing = text;
     if (m_speaker && m_speechOn)
         m_speaker->say(text.spoken);
     return m_said;
@@ -282,7 +286,10 @@ int Assistant::sayAloud(const Phrase& text)
 
 void Assistant::stopSaying(int token)
 {
-    if (token == m_said && m_speaker && m_speechOn)
+    if (token != m_said)
+        return;
+    m_standing = Phrase();
+    if (m_speaker && m_speechOn)
         m_speaker->stop();
 }
 

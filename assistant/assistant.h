@@ -122,7 +122,9 @@ public:
 
     // Speech: the speaker is not owned; null (the default) keeps the
     // character silent. Turned off, nothing is spoken and what is being
-    // spoken stops at once. It is on at first.
+    // spoken stops at once. It is on at first. A speaker given while a text
+    // stands (its balloon or box still open, shown before the speaker was
+    // there) says that text at once.
     void setSpeaker(Speaker* speaker);
     Speaker* speaker() const { return m_speaker; }
     void setSpeechOn(bool on);
@@ -224,6 +226,8 @@ private:
     bool m_speaking = false;
     // Counts what was said, so that a closing balloon stops only its own text.
     int m_said = 0;
+    // The last text said while whatever shows it still stands; empty once stopped.
+    Phrase m_standing;
     Phrase m_hint;
     QPointer<Balloon> m_hintBalloon;
     std::unique_ptr<QMenu> m_menu;

@@ -366,6 +366,50 @@ private Q_SLOTS:
         QCOMPARE(m_speaker->log, said(entryHintText()));
     }
 
+    // The engine becomes ready seconds after the start: a hint or a verdict
+    // shown before is said then, if its balloon still stands, and only the
+    // last one; what has gone is never said.
+    void textShownBeforeTheSpeakerIsSaidWhenItComes()
+    {
+        assistant().setSpeaker(nullptr);
+        m_speaker->log.clear();
+        QWidget* window = openExercise(1);
+        QVERIFY(window);
+        QTRY_VERIFY(assistant().hintBalloon());
+        QVERIFY(m_speaker->log.isEmpty());
+        assistant().setSpeaker(m_speaker.get());
+        QCOMPARE(m_speaker->log, said(entryHintText()));
+        QVERIFY(assistant().isSpeaking());
+        // Its balloon closing stops it, as for a hint said from the start.
+        assistant().closeHint();
+        QCOMPARE(m_speaker->log, said(entryHintText()) << QStringLiteral("stop"));
+
+        // Shown and gone before the speaker came: never heard.
+        assistant().setSpeaker(nullptr);
+        m_speaker->log.clear();
+        assistant().hintAction()->trigger();
+        QVERIFY(assistant().hintBalloon());
+        assistant().closeHint();
+        assistant().setSpeaker(m_speaker.get());
+        QVERIFY(m_speaker->log.isEmpty());
+
+        // The hint replaced by a verdict before the speaker came: the verdict
+        // is said while its balloon waits, the hint never.
+        assistant().setSpeaker(nullptr);
+        m_speaker->log.clear();
+        assistant().hintAction()->trigger();
+        QVERIFY(assistant().hintBalloon());
+        QStringList whileOpen;
+        answerBalloon([&](Balloon* balloon) {
+            assistant().setSpeaker(m_speaker.get());
+            whileOpen = m_speaker->log;
+            balloon->accept();
+        });
+        m_menu->AnnounceResult(false, texts::errorCount(5));
+        QCOMPARE(whileOpen, said(texts::errorCount(5)));
+        QCOMPARE(m_speaker->log, said(texts::errorCount(5)) << QStringLiteral("stop"));
+    }
+
     void withoutASpeakerTheMenuOffersNoSpeech()
     {
         assistant().setSpeaker(nullptr);
