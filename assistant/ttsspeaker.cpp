@@ -38,8 +38,28 @@ bool isRussian(const QLocale& locale)
 TtsSpeaker::TtsSpeaker(QObject* parent)
     : Speaker(parent)
     , m_thread(new QThread)
+    , m_turns({ [this](const QString& text) {
+                   QTextToSpeech* engine = m_engine;
+                   if (!m_ready || !engine)
+                       return;
+                   QMetaObject::invokeMethod(
+                       engine, [engine, text] { engine->say(text); }, Qt::QueuedConnection);
+               },
+          [this] {
+              QTextToSpeech* engine = m_engine;
+              if (!m_ready || !engine)
+                  return;
+              QMetaObject::invokeMethod(
+                  engine, [engine] { engine->stop(); }, Qt::QueuedConnection);
+          } })
 {
     m_thread->setObjectName(QStringLiteral("speech"));
+    m_clock.start();
+    m_turnTimer.setSingleShot(true);
+    connect(&m_turnTimer, &QTimer::timeout, this, [this] {
+        m_turns.timePassed(m_clock.elapsed());
+        turnTaken();
+    });
 }
 
 TtsSpeaker::~TtsSpeaker()
@@ -51,6 +71,7 @@ TtsSpeaker::~TtsSpeaker()
 bool TtsSpeaker::shutDown(int waitMs)
 {
     m_ready = false;
+    m_turnTimer.stop();
     if (!m_thread->isRunning())
         return true;
     // While it is being made the engine is the thread's alone.
@@ -113,7 +134,7 @@ void TtsSpeaker::start()
             }
             if (usable) {
                 connect(engine, &QTextToSpeech::stateChanged, this,
-                    [this](QTextToSpeech::State state) { Q_EMIT speakingChanged(state == QTextToSpeech::Speaking); });
+                    [this](QTextToSpeech::State state) { engineReported(state == QTextToSpeech::Speaking); });
                 m_engine = engine;
             } else {
                 delete engine;
@@ -138,21 +159,35 @@ void TtsSpeaker::say(const QString& text)
 {
     if (!m_ready)
         return;
-    QTextToSpeech* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine,
-        [engine, text] {
-            engine->stop();
-            engine->say(text);
-        },
-        Qt::QueuedConnection);
+    m_turns.say(text, m_clock.elapsed());
+    turnTaken();
 }
 
 void TtsSpeaker::stop()
 {
     if (!m_ready)
         return;
-    QTextToSpeech* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine] { engine->stop(); }, Qt::QueuedConnection);
+    m_turns.stop(m_clock.elapsed());
+    turnTaken();
+}
+
+void TtsSpeaker::engineReported(bool speaking)
+{
+    if (!m_ready)
+        return;
+    m_turns.engineReported(speaking ? SpeechTurns::Report::Speaking : SpeechTurns::Report::Ready, m_clock.elapsed());
+    turnTaken();
+}
+
+void TtsSpeaker::turnTaken()
+{
+    const qint64 due = m_turns.nextDeadline();
+    if (due < 0)
+        m_turnTimer.stop();
+    else
+        m_turnTimer.start(int(qMax<qint64>(0, due - m_clock.elapsed())));
+    if (m_turns.speaking() != m_speaking) {
+        m_speaking = m_turns.speaking();
+        Q_EMIT speakingChanged(m_speaking);
+    }
 }

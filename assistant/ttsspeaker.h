@@ -1,8 +1,11 @@
 #pragma once
 
 #include "speaker.h"
+#include "speechturns.h"
 
+#include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -13,7 +16,9 @@ class QTextToSpeech;
 // speech server may have to start), so it is made on a thread of its own and
 // every call to it goes there: nothing here ever waits for it. Until the
 // engine is ready, and for good when there is no engine or no Russian voice,
-// what it is asked to say is dropped.
+// what it is asked to say is dropped. A new text waits for the engine to
+// report the last one stopped (SpeechTurns), so that the stop never reaches
+// the engine after the new text has begun.
 class TtsSpeaker final : public Speaker
 {
     Q_OBJECT
@@ -45,6 +50,10 @@ Q_SIGNALS:
 
 private:
     void engineMade(bool usable, const QString& reason);
+    // The engine's state, reported on its own thread, handled on this one.
+    void engineReported(bool speaking);
+    // After each step of the turns: the speaking state and the next deadline.
+    void turnTaken();
 
     // Not a member by value: a thread stuck in the engine outlives this object.
     QThread* m_thread;
@@ -54,4 +63,8 @@ private:
     QObject* m_worker = nullptr;
     bool m_ready = false;
     std::atomic<bool> m_starting { false };
+    SpeechTurns m_turns;
+    QElapsedTimer m_clock;
+    QTimer m_turnTimer;
+    bool m_speaking = false;
 };
