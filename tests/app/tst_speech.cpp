@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +41,16 @@ QStringList said(const QString& text)
 QStringList said(const Phrase& text)
 {
     return said(text.spoken);
+}
+
+// With KLETOMIR_SHOTS_DIR set, the whole screen as it is now, for the eye.
+void saveScreen(const QString& name)
+{
+    const QString shots = qEnvironmentVariable("KLETOMIR_SHOTS_DIR");
+    if (shots.isEmpty())
+        return;
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shots + u'/' + name + QStringLiteral(".png"));
 }
 
 // A phrase the game never says, the same written and spoken.
@@ -141,6 +152,9 @@ private Q_SLOTS:
         QTest::newRow("coordinates, three wrong") << false << entryResultText(threeWrong);
         QTest::newRow("pictures all right") << true << placementResultText(placedRight);
         QTest::newRow("pictures, one wrong") << false << placementResultText(placedOneWrong);
+        for (const texts::CatalogueEntry& entry : texts::spokenCatalogue())
+            if (entry.name.startsWith(u"longest verdict"_qs))
+                QTest::newRow(qPrintable(entry.name)) << false << entry.phrase;
     }
 
     void verdictIsSpokenWhileItsBalloonIsOpen()
@@ -152,6 +166,8 @@ private Q_SLOTS:
         answerBalloon([&](Balloon* balloon) {
             whileOpen = m_speaker->log;
             shown = balloon->text();
+            if (QString::fromUtf8(QTest::currentDataTag()).startsWith(u"longest verdict"_qs))
+                saveScreen(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
             balloon->accept();
         });
         m_menu->AnnounceResult(success, text);
@@ -283,6 +299,7 @@ private Q_SLOTS:
         QCOMPARE(tip->text(), texts::alreadyOnBoard(1).written);
         QVERIFY(tip->text().contains(QStringLiteral("уже на доске")));
         QCOMPARE(m_speaker->log, said(texts::alreadyOnBoard(1)));
+        saveScreen(QStringLiteral("tip-already-on-the-board"));
         QVERIFY(!tip->isModal());
         QVERIFY(!QApplication::activeModalWidget());
         QTRY_COMPARE(QApplication::activeWindow(), window);
@@ -293,8 +310,138 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QCOMPARE(frmTwo::Board[1][1], 2);
         QTRY_COMPARE(assistant().hintBalloon()->text(), texts::backToStrip(1).written);
+        saveScreen(QStringLiteral("tip-back-to-the-strip"));
         QCOMPARE(QApplication::focusWidget(), fTwo->Image());
         QCOMPARE(assistant().hint(), placementHintText());
+    }
+
+    // At every level, in both exercises, one wrong row of each kind: the balloon begins
+    // with the count, exactly, names the row's picture with its kind's phrase (and the
+    // rule, standing alone), and is said as it shows. With KLETOMIR_SHOTS_DIR set the
+    // screen is saved while the balloon is open.
+    void balloonOfEachKindAtEachLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("exercise");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("phrase");
+        const QList<std::pair<QString, QString>> entryKinds { { u"swapped"_qs, u"перепутаны X и Y"_qs },
+            { u"from the top"_qs, u"Y считают снизу"_qs }, { u"one off"_qs, u"на одну клетку"_qs },
+            { u"half right"_qs, u"X верно"_qs }, { u"not answered"_qs, u"не заполнена"_qs } };
+        for (int level = 1; level <= 3; ++level) {
+            for (int exercise = 1; exercise <= 2; ++exercise) {
+                for (const auto& [kind, phrase] : entryKinds) {
+                    const bool absent = kind == u"not answered"_qs;
+                    const QString name = QStringLiteral("level %1, exercise %2, %3").arg(level).arg(exercise).arg(kind);
+                    QTest::newRow(qPrintable(name))
+                        << level << exercise << kind << (absent && exercise == 2 ? u"не на доске"_qs : phrase);
+                }
+            }
+        }
+    }
+
+    void balloonOfEachKindAtEachLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(int, exercise);
+        QFETCH(QString, kind);
+        QFETCH(QString, phrase);
+        m_menu->Level = level;
+        QWidget* window = openExercise(exercise);
+        QVERIFY(window);
+        QCoreApplication::processEvents();
+        assistant().closeHint();
+        const int n = 2 * level + 3;
+        // The answer of one kind for the picture at (x, y); nullopt for none.
+        const auto mistaken = [&](int x, int y) -> std::optional<std::pair<int, int>> {
+            if (kind == u"swapped"_qs)
+                return x != y ? std::optional(std::pair { y, x }) : std::nullopt;
+            if (kind == u"from the top"_qs)
+                return 2 * y != n + 1 ? std::optional(std::pair { x, n + 1 - y }) : std::nullopt;
+            if (kind == u"one off"_qs)
+                return std::pair { x, y < n ? y + 1 : y - 1 };
+            if (kind == u"half right"_qs) {
+                for (int b = 1; b <= n; ++b)
+                    if (std::abs(b - y) >= 2 && b != n + 1 - y && !(x == b && y == x))
+                        return std::pair { x, b };
+                return std::nullopt;
+            }
+            return std::pair { 0, 0 };
+        };
+        // A task where some row can take the mistake (a pair on the diagonal cannot be
+        // swapped, say); another task is made until one can.
+        int wrongRow = -1;
+        for (int task = 0; task < 50 && wrongRow < 0; ++task) {
+            if (task > 0)
+                QTest::mouseClick(exercise == 1 ? fOne->btnRestart() : fTwo->btnRestart(), Qt::LeftButton);
+            if (exercise == 1) {
+                CoordTable* grid = fOne->GridInput();
+                for (int c = 1; c < frmOne::BoardCols; ++c) {
+                    for (int r = 0; r < frmOne::BoardRows - 1; ++r) {
+                        const int k = frmOne::Board[c][r];
+                        if (k < 1)
+                            continue;
+                        const int x = c;
+                        const int y = frmOne::BoardRows - 1 - r;
+                        std::pair<int, int> answer { x, y };
+                        if (wrongRow < 0) {
+                            if (const auto wrong = mistaken(x, y)) {
+                                answer = *wrong;
+                                wrongRow = k - 1;
+                            }
+                        }
+                        grid->setCellText(0, k - 1, QString::number(answer.first));
+                        grid->setCellText(1, k - 1, QString::number(answer.second));
+                    }
+                }
+            } else {
+                CoordTable* grid = fTwo->GridInput();
+                QList<std::pair<int, int>> pairs;
+                for (int row = 0; row < n; ++row)
+                    pairs.append({ grid->CellText(0, row).toInt(), grid->CellText(1, row).toInt() });
+                for (int row = 0; row < n; ++row) {
+                    std::pair<int, int> at = pairs[row];
+                    if (wrongRow < 0) {
+                        const auto wrong = mistaken(at.first, at.second);
+                        if (wrong
+                            && (wrong->first == 0
+                                || (wrong->second >= 1 && wrong->second <= n && !pairs.contains(*wrong)))) {
+                            at = *wrong;
+                            wrongRow = row;
+                        }
+                    }
+                    if (at.first == 0)
+                        continue;
+                    fTwo->ImageRMouseDown(Qt::LeftButton, {}, 16, 33 * row + 10);
+                    fTwo->ImageMouseDown(Qt::LeftButton, {}, 33 * at.first + 16, 33 * (n - at.second) + 16);
+                }
+            }
+        }
+        QVERIFY2(wrongRow >= 0, "no row for the mistake in this task");
+
+        QString shown;
+        QStringList whileOpen;
+        answerBalloon([&](Balloon* balloon) {
+            shown = balloon->text();
+            whileOpen = m_speaker->log;
+            saveScreen(QStringLiteral("level%1-exercise%2-%3")
+                           .arg(level)
+                           .arg(exercise)
+                           .arg(QString(kind).replace(u' ', u'-')));
+            balloon->accept();
+        });
+        m_speaker->log.clear();
+        QTest::mouseClick(exercise == 1 ? fOne->btnCheckErrors() : fTwo->btnCheckErrors(), Qt::LeftButton);
+        const QString count = texts::errorCount(1).written;
+        QVERIFY2(shown.startsWith(count), qPrintable(shown));
+        QVERIFY2(shown.contains(phrase), qPrintable(shown));
+        const QString picture = exercise == 2 && kind == u"not answered"_qs
+            ? QStringLiteral("Картинка %1 ").arg(wrongRow + 1)
+            : QStringLiteral("У картинки %1 ").arg(wrongRow + 1);
+        QCOMPARE(shown.mid(count.size(), picture.size()), picture);
+        QCOMPARE(whileOpen.size(), 1);
+        QVERIFY(whileOpen[0].startsWith(QStringLiteral("say: ") + texts::errorCount(1).spoken));
+        closeExercise(window);
     }
 
     void messageReplacesTheHint()
