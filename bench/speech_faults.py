@@ -22,7 +22,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "sound"))
 import pulse  # noqa: E402
 
-GAP_MS = 120
+GAP_MS = 50
 
 
 def run(game_dir, script, extra=None, timeout=120):

@@ -210,14 +210,16 @@ Phrase notOnBoard(int picture)
 Phrase alreadyOnBoard(int picture)
 {
     return { QStringLiteral("Картинка %1 уже на доске. Сотри её там правой кнопкой мыши и поставь снова.").arg(picture),
-        QStringLiteral("Картинка %1 уже на доске. Сотри её там правой кнопкой мыши и поставь снова.")
+        // «уже» is said «у́же» by the engine: the spoken form says the same without it.
+        QStringLiteral("Картинка %1 стоит на доске. Сотри её там правой кнопкой мыши и поставь снова.")
             .arg(russian::numberInWords(picture)) };
 }
 
 Phrase backToStrip(int picture)
 {
     return { QStringLiteral("Картинка %1 ушла с доски и ждёт справа.").arg(picture),
-        QStringLiteral("Картинка %1 ушла с доски и ждёт справа.").arg(russian::numberInWords(picture)) };
+        // «с доски» is said «с до́ски» by the engine.
+        QStringLiteral("Картинка %1 снова ждёт справа.").arg(russian::numberInWords(picture)) };
 }
 
 Phrase ruleForSwapped()

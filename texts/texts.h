@@ -20,7 +20,8 @@
 // Stress: the engine (espeak-ng 1.51 behind speech-dispatcher) takes no stress
 // mark, neither U+0301 nor its own phoneme notation, so a word it stresses
 // wrongly is said with another word it stresses right: «потом» (it says
-// «по́том») as «затем», «поля» (it says «по́ля») as «таблица». Check a new
+// «по́том») as «затем», «поля» (it says «по́ля») as «таблица», «уже» (it says
+// «у́же») left out, «ушла с доски» («до́ски») as «снова ждёт справа». Check a new
 // phrase with `espeak-ng -q -x -v ru "<spoken form>"` and name the stresses
 // that matter in the phonemes test's table (tests/texts/tst_spokenphonemes.cpp).
 namespace texts

@@ -46,12 +46,26 @@ const Stress Stresses[] = {
     { u"ошибок", "VS'ybVk" },
     { u"одна", "Vdn'A" },
     { u"две", "dv;'e" },
+    { u"перепутаны", "p;ir;ip'utVny" },
+    { u"снизу", "s;n;'izu" },
+    { u"сверху", "sv;'erxu" },
+    { u"верно", "v;'ernV" },
+    { u"строка", "rVk'A" },
+    { u"правее", "rav;'ejI" },
+    { u"левее", "l;iv;'ejI" },
+    { u"сотри", "sVt@-r;'I" },
+    { u"поставь", "pVst'Af" },
+    { u"сначала", "snatS;'Ala" },
+    { u"края", "r'Aja" },
+    { u"труднее", "rudn;'ejI" },
+    { u"подряд", "pVd@-r;'At" },
 };
 
 // What the engine must never be heard to say: English letters («X» as "eks",
 // «Y» as "wai", any switch to the English voice), and the stresses it puts
-// wrongly on «потом» («по́том») and «поля» («по́ля»).
-const char* const Never[] = { "(en)", "Eks", "waI", "p'otVm", "p'ol;V" };
+// wrongly on «потом» («по́том»), «поля» («по́ля»), «уже» («у́же») and «доски»
+// («до́ски» for «с доски́»).
+const char* const Never[] = { "(en)", "Eks", "waI", "p'otVm", "p'ol;V", "'uZy", "d'osk;I" };
 
 QString espeak()
 {
