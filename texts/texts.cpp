@@ -332,6 +332,16 @@ QString stripName()
     return QStringLiteral("Картинки");
 }
 
+QString axisXName()
+{
+    return QStringLiteral("икс");
+}
+
+QString axisYName()
+{
+    return QStringLiteral("игрек");
+}
+
 QString pictureName(int image)
 {
     // The order of the picture list the build makes from the art sources.

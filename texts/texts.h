@@ -123,6 +123,9 @@ QString actorFileNotValid();
 // reader says in its own language.
 QString boardName();
 QString stripName();
+// The axes' letters beside the table and over its columns, as the reader says them.
+QString axisXName();
+QString axisYName();
 // The name of image `image` (0-based) of the picture list: «яблоко», «солнце», …;
 // «картинка» for a number the list does not hold.
 QString pictureName(int image);

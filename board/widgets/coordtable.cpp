@@ -164,7 +164,12 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        if (orientation != Qt::Horizontal)
+            return QVariant();
+        // A reader's voice says a Latin letter in English: it hears the axes in words.
+        if (role == Qt::AccessibleTextRole)
+            return section == 0 ? texts::axisXName() : texts::axisYName();
+        if (role != Qt::DisplayRole)
             return QVariant();
         return section == 0 ? QStringLiteral("X") : QStringLiteral("Y");
     }

@@ -130,6 +130,8 @@ void ExerciseWindow::attachControls(const Controls& c)
     // and reads their items (the windows keep those up to date).
     c.Image->setAccessibleName(texts::boardName());
     c.ImageR->setAccessibleName(texts::stripName());
+    c.lblX->setAccessibleName(texts::axisXName());
+    c.lblY->setAccessibleName(texts::axisYName());
 
     const QFont buttonFont = windowsFont(QStringLiteral("Courier New"), 19, true, false);
     for (QPushButton* button : { c.btnRestart, c.btnCheckErrors, c.btnReset }) {

@@ -27,9 +27,9 @@ private Q_SLOTS:
         QCOMPARE(texts::checkedCell(u"12"_qs, false), u"12, неверно"_qs);
         QCOMPARE(texts::checkedCell(QString(), false), u"неверно"_qs);
         const QRegularExpression latin(u"[A-Za-z]"_qs);
-        QStringList all { texts::boardName(), texts::stripName(), texts::onBoard(), texts::notOnBoardYet(),
-            texts::chosenPicture(), texts::cellCoords(1, 9), texts::emptyCell(), texts::framedMistake(),
-            texts::pointedBy(4), texts::stripPlace(1, 0) };
+        QStringList all { texts::boardName(), texts::stripName(), texts::axisXName(), texts::axisYName(),
+            texts::onBoard(), texts::notOnBoardYet(), texts::chosenPicture(), texts::cellCoords(1, 9),
+            texts::emptyCell(), texts::framedMistake(), texts::pointedBy(4), texts::stripPlace(1, 0) };
         for (int image = 0; image < 9; ++image)
             all << texts::pictureName(image);
         for (const QString& text : all)

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -281,6 +282,15 @@ void TestAccessibility::checkedCellsSayTheirVerdict()
     QCOMPARE(cellName(0, 0), x0 + u", неверно"_qs);
     QCOMPARE(cellName(1, 0), x1 + u", верно"_qs);
     QCOMPARE(table->tableInterface()->cellAt(1, 0)->role(), QAccessible::Cell);
+    // The axes' letters over the columns and beside the table are heard as words.
+    QStringList headers;
+    for (int i = 0; i < table->childCount(); ++i)
+        if (table->child(i)->role() == QAccessible::ColumnHeader)
+            headers << table->child(i)->text(QAccessible::Name);
+    QCOMPARE(headers, (QStringList { u"икс"_qs, u"игрек"_qs }));
+    QCOMPARE(accessibleOf(round.window->lblX())->text(QAccessible::Name), u"икс"_qs);
+    QCOMPARE(accessibleOf(round.window->lblY())->text(QAccessible::Name), u"игрек"_qs);
+    QCOMPARE(round.window->lblX()->text(), u"X"_qs);
     // Moving picture 2 off its cell takes its row's verdict away.
     QTest::mousePress(
         round.window->Image(), Qt::RightButton, {}, round.cellCentre(round.pair(1).first, round.pair(1).second));
