@@ -141,18 +141,18 @@ Header headerOf(const QByteArray& bytes)
 QString checkHeaders(const QByteArray& bytes, qint64 size)
 {
     if (size < FileHeaderSize + 4)
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     const Header h = headerOf(bytes);
     if (h.infoSize != 12 && h.infoSize < 40)
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     if (FileHeaderSize + qint64(h.infoSize) > size)
-        return QStringLiteral("Bitmap header is truncated");
+        return texts::bitmapHeaderTruncated();
     const qint64 width = h.width;
     const qint64 height = h.rows();
     if (width <= 0 || height <= 0)
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     if (width > MaxSide || height > MaxSide || width * height > MaxPixels)
-        return QStringLiteral("Bitmap image is too large (%1 x %2 pixels)").arg(width).arg(height);
+        return texts::bitmapTooLarge(int(width), int(height));
     switch (h.bitCount) {
     case 1:
     case 4:
@@ -162,16 +162,16 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
     case 32:
         break;
     default:
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     }
     if (h.pixelOffset < FileHeaderSize + h.infoSize || h.pixelOffset > size)
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
     // A palette of more colours than the pixels can name is no bitmap.
     if (h.bitCount <= 8 && h.coloursUsed > (1u << h.bitCount))
-        return QStringLiteral("Bitmap image is not valid");
+        return texts::bitmapNotValid();
 
     if (h.packed() && qint64(h.pixelOffset) + h.stride(width) * height > size)
-        return QStringLiteral("Bitmap image is truncated");
+        return texts::bitmapTruncated();
     return QString();
 }
 
