@@ -236,14 +236,13 @@ Phrase ruleForFromTop()
 
 Phrase tryHarderLevel()
 {
-    return { QStringLiteral("Три раза подряд без ошибок! Попробуй уровень труднее: кнопка «Сложность» в меню."),
-        QStringLiteral("Три раза подряд без ошибок! Попробуй уровень труднее: кнопка Сложность в меню.") };
+    return { QStringLiteral("Три раза без ошибок! Выбери в меню «Сложность»."),
+        QStringLiteral("Три раза без ошибок! Выбери в меню Сложность.") };
 }
 
 Phrase streakAtHardest()
 {
-    return { QStringLiteral("Три раза подряд без ошибок на самом трудном уровне! Ты настоящий мастер."),
-        QStringLiteral("Три раза подряд без ошибок на самом трудном уровне! Ты настоящий мастер.") };
+    return { QStringLiteral("Три раза без ошибок! Ты мастер."), QStringLiteral("Три раза без ошибок! Ты мастер.") };
 }
 
 Phrase sentenceGap()
@@ -437,6 +436,9 @@ QVector<CatalogueEntry> spokenCatalogue()
         { QStringLiteral("rule for from the top"), ruleForFromTop() },
         { QStringLiteral("try a harder level"), tryHarderLevel() },
         { QStringLiteral("streak at the hardest"), streakAtHardest() },
+        // The praise with the streak's words, the longest of them.
+        { QStringLiteral("praise with an invitation"), placementAllRight() + sentenceGap() + tryHarderLevel() },
+        { QStringLiteral("praise at the hardest"), placementAllRight() + sentenceGap() + streakAtHardest() },
         // The longest verdicts a check says: two sentences, or one with its rule.
         { QStringLiteral("longest verdict, two sentences"),
             errorCount(4) + oneCellOff(9, 0, 1) + sentenceGap() + notFilledIn(4, Unfilled::Y) },
