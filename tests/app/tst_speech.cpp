@@ -1,6 +1,7 @@
 #include "balloon.h"
 #include "balloonanswer.h"
 #include "characterwindow.h"
+#include "checkhistory.h"
 #include "coordtable.h"
 #include "criticalbox.h"
 #include "entrycheck.h"
@@ -442,6 +443,70 @@ private Q_SLOTS:
         QCOMPARE(whileOpen.size(), 1);
         QVERIFY(whileOpen[0].startsWith(QStringLiteral("say: ") + texts::errorCount(1).spoken));
         closeExercise(window);
+    }
+
+    // The rule after the same mistake twice, and the streak's words after three right
+    // checks, through the real balloons: the rule in the passing hint, which leaves
+    // the keyboard in the exercise; the praise first, then the invitation.
+    void ruleAndStreakThroughTheBalloons()
+    {
+        ExerciseWindow::streakOfChecks() = CheckStreak();
+        QWidget* window = openExercise(1);
+        QVERIFY(window);
+        QCoreApplication::processEvents();
+        assistant().closeHint();
+        CoordTable* grid = fOne->GridInput();
+        const auto fill = [grid](bool swapOne) {
+            bool swapped = !swapOne;
+            for (int c = 1; c < frmOne::BoardCols; ++c) {
+                for (int r = 0; r < frmOne::BoardRows - 1; ++r) {
+                    const int k = frmOne::Board[c][r];
+                    if (k < 1)
+                        continue;
+                    int x = c;
+                    int y = frmOne::BoardRows - 1 - r;
+                    if (!swapped && x != y) {
+                        std::swap(x, y);
+                        swapped = true;
+                    }
+                    grid->setCellText(0, k - 1, QString::number(x));
+                    grid->setCellText(1, k - 1, QString::number(y));
+                }
+            }
+            return swapped;
+        };
+        const auto check = [&](bool swapOne) {
+            while (!fill(swapOne))
+                QTest::mouseClick(fOne->btnRestart(), Qt::LeftButton);
+            QString shown;
+            answerBalloon([&](Balloon* balloon) {
+                shown = balloon->text();
+                if (!swapOne && shown.contains(texts::tryHarderLevel().written))
+                    saveScreen(QStringLiteral("streak-invitation"));
+                balloon->accept();
+            });
+            QTest::mouseClick(fOne->btnCheckErrors(), Qt::LeftButton);
+            return shown;
+        };
+        QVERIFY(check(true).contains(QStringLiteral("перепутаны X и Y")));
+        QVERIFY(check(true).contains(QStringLiteral("перепутаны X и Y")));
+        // Where no window manager gives it back after the modal balloon, as a child's click would.
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::mouseClick(fOne->btnRestart(), Qt::LeftButton);
+        QTRY_VERIFY(assistant().hintBalloon());
+        QCOMPARE(assistant().hintBalloon()->text(), texts::ruleForSwapped().written);
+        QVERIFY(!assistant().hintBalloon()->isModal());
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QVERIFY(window->isAncestorOf(QApplication::focusWidget()));
+        saveScreen(QStringLiteral("rule-after-two-swapped-checks"));
+        assistant().closeHint();
+
+        const QString praise = texts::entryAllRight().written;
+        QCOMPARE(check(false), praise);
+        QCOMPARE(check(false), praise);
+        QCOMPARE(check(false), praise + u' ' + texts::tryHarderLevel().written);
+        QCOMPARE(check(false), praise);
     }
 
     void messageReplacesTheHint()
