@@ -19,6 +19,7 @@
 #include "tcolor.h"
 #include "texts.h"
 #include "x11activation.h"
+#include "x11move.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -335,11 +336,19 @@ void TfMain::FormMouseDown(Qt::MouseButton button, const QPoint& localPos)
     // The point of the window under the pointer, from the press itself: it stays
     // under the pointer for the whole drag, whatever Qt believes the position is.
     m_dragGrip = localPos;
+    // Qt reports the pointer and places windows in whole logical pixels, which
+    // at a ratio such as 1.5 reach two device pixels of every three: the menu
+    // lagged or led the pointer by one. On X11 it follows in device pixels.
+    m_dragOnDevice = devicePixelRatioF() != 1 && frameGeometry().topLeft() == geometry().topLeft()
+        && pointerOnX11(*this, nullptr, &m_dragDeviceGrip);
 }
 
 void TfMain::dragTo(const QPoint& globalPos)
 {
     // move() places the outer frame; the grip is counted in the client area.
+    QPoint pointer;
+    if (m_dragOnDevice && pointerOnX11(*this, &pointer, nullptr) && moveOnX11(*this, pointer - m_dragDeviceGrip))
+        return;
     const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
     move(globalPos - m_dragGrip - frameOffset);
 }

@@ -127,6 +127,10 @@ private:
     // The button of the drag going on, and the window point that it holds.
     Qt::MouseButton m_dragButton = Qt::NoButton;
     QPoint m_dragGrip;
+    // On X11 at a ratio such as 1.5: the pressed point in device pixels, and
+    // the drag follows the pointer in device pixels.
+    bool m_dragOnDevice = false;
+    QPoint m_dragDeviceGrip;
     // The hints already given in this run.
     QSet<QString> m_hintsGiven;
 };

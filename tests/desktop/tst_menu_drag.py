@@ -3,8 +3,11 @@ does it: press, a short pause, twenty small moves over a second, release. After 
 release the menu has moved by exactly the pointer's travel (within 1 px), so the
 pressed point stayed under the pointer, and it stays there when the pointer moves on.
 Ten drags from different background points, of different lengths and directions, in
-two fresh starts of the game. Arguments: the window manager, and the button (1 left,
-2 middle)."""
+two fresh starts of the game. Arguments: the window manager, the button (1 left,
+2 middle) and a device pixel ratio (QT_SCALE_FACTOR, 1 unless given). At a ratio
+above 1 the press points and the travels are in device pixels, and the menu moves
+by exactly the pointer's travel: not one device pixel more or less, as moving by
+whole logical pixels would give at 1.25 or 1.5."""
 
 import sys
 import time
@@ -24,8 +27,9 @@ DRAGS = [
 ]
 
 
-def drag(d, menu, grip, travel, button):
+def drag(d, menu, grip, travel, button, ratio=1.0):
     x, y, _, _ = d.geometry(menu)
+    grip = (int(grip[0] * ratio), int(grip[1] * ratio))
     px, py = x + grip[0], y + grip[1]
     d.xdotool("mousemove", px, py)
     time.sleep(0.2)
@@ -56,23 +60,29 @@ def drag(d, menu, grip, travel, button):
 def test():
     wm = sys.argv[1] if len(sys.argv) > 1 else "openbox"
     button = sys.argv[2] if len(sys.argv) > 2 else "1"
+    ratio = float(sys.argv[3]) if len(sys.argv) > 3 else 1.0
+    slack = 1 if ratio == 1.0 else 0
     faults = []
     for start in range(2):
-        with Desktop(wm=wm) as d:
-            game = d.start_game()
-            menu = d.wait_window(MENU)
-            wait_until(lambda: d.geometry(menu)[:2] == (312, 234), timeout=10, what="the menu centred")
+        size = (int(1024 * ratio), int(768 * ratio))
+        env = {"QT_SCALE_FACTOR": sys.argv[3]} if ratio != 1.0 else None
+        with Desktop(wm=wm, size=size) as d:
+            game = d.start_game(env_extra=env)
+            menu = d.wait_menu_ready(game, MENU)
+            centre = (round(312 * ratio), round(234 * ratio))
+            wait_until(lambda: abs(d.geometry(menu)[0] - centre[0]) <= 1 and abs(d.geometry(menu)[1] - centre[1]) <= 1,
+                       timeout=10, what="the menu centred")
             for grip, travel in DRAGS[start * 5:start * 5 + 5]:
-                moved, after = drag(d, menu, grip, travel, button)
-                line = (f"{wm} button {button}, start {start + 1}: press at {grip}, pointer {travel}, "
+                moved, after = drag(d, menu, grip, travel, button, ratio)
+                line = (f"{wm} button {button} at {ratio}, start {start + 1}: press at {grip}, pointer {travel}, "
                         f"menu moved {moved}, after the pointer moved on {after}")
                 print(line, flush=True)
-                if abs(moved[0] - travel[0]) > 1 or abs(moved[1] - travel[1]) > 1 or after != moved:
+                if abs(moved[0] - travel[0]) > slack or abs(moved[1] - travel[1]) > slack or after != moved:
                     faults.append(line)
                     # A move that never ended is ended the way a child would find: a left click,
                     # on the background point that was pressed, wherever the menu is now.
                     x, y, _, _ = d.geometry(menu)
-                    d.xdotool("mousemove", x + grip[0], y + grip[1], "click", 1)
+                    d.xdotool("mousemove", x + int(grip[0] * ratio), y + int(grip[1] * ratio), "click", 1)
                 check(game.poll() is None, "the game ended during the drags: " + d.log("kletomir.log"))
     check(not faults, "drags that did not follow the pointer:\n  " + "\n  ".join(faults))
 
