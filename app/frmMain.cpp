@@ -403,7 +403,7 @@ void TfMain::FormMoved()
 
 void TfMain::AnnounceResult(bool success, const Phrase& verdict)
 {
-    Assistant.Play(success ? 6 : 7);
+    Assistant.Play(success ? AnimationKind::Success : AnimationKind::Failure);
     Assistant.MessageDlg(verdict);
 }
 

@@ -183,20 +183,21 @@ QRect Assistant::stageRect() const
     return QRect(m_stageLeft, m_stageTop, DefaultSide, DefaultSide);
 }
 
-void Assistant::Play(int kind)
+void Assistant::Play(AnimationKind kind)
 {
-    if (!m_visible || !m_actor || kind <= 0 || m_scheduler.phase() == AnimationScheduler::Phase::Hiding)
+    if (!m_visible || !m_actor || static_cast<int>(kind) <= 0
+        || m_scheduler.phase() == AnimationScheduler::Phase::Hiding)
         return;
     const int pick = pickOfKind(kind);
     if (pick >= 0)
         apply(m_scheduler.play(pick, m_clock.elapsed()));
 }
 
-int Assistant::pickOfKind(int kind)
+int Assistant::pickOfKind(AnimationKind kind)
 {
     QList<int> candidates;
     for (int i = 0; i < m_actor->animations.size(); ++i) {
-        if (m_actor->animations[i].kind == kind)
+        if (m_actor->animations[i].kind == static_cast<int>(kind))
             candidates.append(i);
     }
     if (candidates.isEmpty())
@@ -302,7 +303,7 @@ void Assistant::speakingChanged(bool speaking)
         return;
     // Talking takes the place of resting while the sound goes on; an
     // animation asked for by kind plays on first.
-    const int talking = speaking && m_visible ? pickOfKind(TalkingKind) : -1;
+    const int talking = speaking && m_visible ? pickOfKind(AnimationKind::Talking) : -1;
     apply(m_scheduler.setResting(talking, m_clock.elapsed()));
 }
 

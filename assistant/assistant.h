@@ -23,6 +23,17 @@ class CharacterWindow;
 class QAction;
 class QMenu;
 
+// The kinds of animation the program asks the character for. The values are
+// the kinds the actor library file gives its animations; the animations that
+// play by their role (showing, hiding, resting) have kind 0 and are never
+// asked for by kind.
+enum class AnimationKind : int {
+    Success = 6, // after a task solved without a mistake
+    Failure = 7, // after a task with mistakes
+    Talking = 8, // in a loop while the character speaks
+};
+Q_DECLARE_METATYPE(AnimationKind)
+
 // An animated character in a window of its own, read from an actor library
 // file, with a modal speech balloon. The component knows nothing of the
 // program using it: it is told where to stand and what to play.
@@ -99,7 +110,7 @@ public:
     // Queues one of the library's animations of `kind`, chosen at random, and
     // returns at once. Nothing is queued while the character is hidden, or for
     // a kind the library does not have.
-    void Play(int kind);
+    void Play(AnimationKind kind);
 
     // Shows the written form of `text` in the message balloon beside the
     // character, says its spoken form, and returns when it has been dismissed.
@@ -115,10 +126,6 @@ public:
     int queuedAnimations() const { return m_scheduler.queued(); }
     // The decoded frames and masks kept for showing again.
     const FrameCache& frameCache() const { return m_frames; }
-
-    // Animations of this kind are played, in a loop, while the character
-    // speaks; the idle animation waits meanwhile.
-    static constexpr int TalkingKind = 8;
 
     // Speech: the speaker is not owned; null (the default) keeps the
     // character silent. Turned off, nothing is spoken and what is being
@@ -168,7 +175,8 @@ public:
     static void setMessageHook(MessageHook hook);
 
 Q_SIGNALS:
-    // An animation began to play: named as in the library, with its kind.
+    // An animation began to play: named as in the library, with its kind as
+    // the library gives it (an AnimationKind value, or 0 for a role's).
     void animationStarted(const QString& name, int kind);
     // The balloon is shown and about to wait for the child.
     void balloonOpened(Balloon* balloon);
@@ -180,7 +188,7 @@ private:
     // Emits the animations begun, shows the frame due and sets the timer for the next.
     void apply(const AnimationScheduler::Changes& changes);
     void showFrame(int frame);
-    int pickOfKind(int kind);
+    int pickOfKind(AnimationKind kind);
     int say(const Phrase& text);
     void showHintBalloon(const Phrase& text);
     void speakingChanged(bool speaking);

@@ -84,7 +84,7 @@ void BM_AnimationFrameRate(benchmark::State& state)
     for (auto _ : state) {
         startedNs = endedNs = 0;
         clock.start();
-        assistant.Play(CheckKind);
+        assistant.Play(static_cast<AnimationKind>(CheckKind));
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
         if (endedNs == 0) {

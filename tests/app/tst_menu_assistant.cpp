@@ -225,16 +225,18 @@ private Q_SLOTS:
     void announceResult_data()
     {
         QTest::addColumn<bool>("success");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<AnimationKind>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("success plays kind 6") << true << 6 << QStringLiteral("Молодец!");
-        QTest::newRow("failure plays kind 7") << false << 7 << QStringLiteral("Количество ошибок: 3. ");
+        QTest::newRow("success plays a success animation")
+            << true << AnimationKind::Success << QStringLiteral("Молодец!");
+        QTest::newRow("failure plays a failure animation")
+            << false << AnimationKind::Failure << QStringLiteral("Количество ошибок: 3. ");
     }
 
     void announceResult()
     {
         QFETCH(bool, success);
-        QFETCH(int, kind);
+        QFETCH(AnimationKind, kind);
         QFETCH(QString, text);
         provideLibrary(nullptr);
         auto menu = startMenu();
@@ -254,7 +256,7 @@ private Q_SLOTS:
         });
         menu->AnnounceResult(success, Phrase { text, text });
         QVERIFY(open);
-        QCOMPARE(kindWhenOpen, kind);
+        QCOMPARE(kindWhenOpen, static_cast<int>(kind));
         QVERIFY(!menu->Assistant.balloon());
         menu->Assistant.setRandomSource(nullptr);
     }

@@ -190,7 +190,7 @@ private Q_SLOTS:
         assistant().MessageDlg(plain(QStringLiteral("Привет!")));
         // While the sound went on, talking took the place of resting.
         QVERIFY(speaking);
-        QCOMPARE(kind, Assistant::TalkingKind);
+        QCOMPARE(kind, static_cast<int>(AnimationKind::Talking));
         QVERIFY(!assistant().isSpeaking());
         QCOMPARE(started.last().at(0).toString(), QStringLiteral("RestAndBlink"));
 

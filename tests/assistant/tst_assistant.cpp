@@ -223,20 +223,20 @@ private Q_SLOTS:
 
     void kindPicksTheScriptedAnimation_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<AnimationKind>("kind");
         QTest::addColumn<int>("draw");
         QTest::addColumn<int>("choices");
         QTest::addColumn<QString>("played");
-        QTest::newRow("success, first of three") << 6 << 0 << 3 << QStringLiteral("happyA");
-        QTest::newRow("success, second of three") << 6 << 1 << 3 << QStringLiteral("happyB");
-        QTest::newRow("success, last of three") << 6 << 2 << 3 << QStringLiteral("happyC");
-        QTest::newRow("failure, first of two") << 7 << 0 << 2 << QStringLiteral("sadA");
-        QTest::newRow("failure, second of two") << 7 << 1 << 2 << QStringLiteral("sadB");
+        QTest::newRow("success, first of three") << AnimationKind::Success << 0 << 3 << QStringLiteral("happyA");
+        QTest::newRow("success, second of three") << AnimationKind::Success << 1 << 3 << QStringLiteral("happyB");
+        QTest::newRow("success, last of three") << AnimationKind::Success << 2 << 3 << QStringLiteral("happyC");
+        QTest::newRow("failure, first of two") << AnimationKind::Failure << 0 << 2 << QStringLiteral("sadA");
+        QTest::newRow("failure, second of two") << AnimationKind::Failure << 1 << 2 << QStringLiteral("sadB");
     }
 
     void kindPicksTheScriptedAnimation()
     {
-        QFETCH(int, kind);
+        QFETCH(AnimationKind, kind);
         QFETCH(int, draw);
         QFETCH(int, choices);
         QFETCH(QString, played);
@@ -249,7 +249,7 @@ private Q_SLOTS:
         assistant->Play(kind);
         QCOMPARE(random.asked, QList<int> { choices });
         QCOMPARE(playedByKind(started), QStringList { played });
-        QCOMPARE(started.first().at(1).toInt(), kind);
+        QCOMPARE(started.first().at(1).toInt(), static_cast<int>(kind));
     }
 
     void queuedAnimationsPlayInOrder()
@@ -260,9 +260,9 @@ private Q_SLOTS:
         assistant->setRandomSource(&random);
         assistant->setVisible(true);
         QSignalSpy started(assistant.get(), &Assistant::animationStarted);
-        assistant->Play(6);
-        assistant->Play(7);
-        assistant->Play(6);
+        assistant->Play(AnimationKind::Success);
+        assistant->Play(AnimationKind::Failure);
+        assistant->Play(AnimationKind::Success);
         QCOMPARE(assistant->queuedAnimations(), 2);
         QTRY_COMPARE(playedByKind(started),
             (QStringList { QStringLiteral("happyC"), QStringLiteral("sadB"), QStringLiteral("happyA") }));
@@ -285,7 +285,7 @@ private Q_SLOTS:
         assistant->setRandomSource(&random);
         assistant->setVisible(true);
         QSignalSpy started(assistant.get(), &Assistant::animationStarted);
-        assistant->Play(kind);
+        assistant->Play(static_cast<AnimationKind>(kind));
         QVERIFY(started.isEmpty());
         QVERIFY(random.asked.isEmpty());
         QCOMPARE(assistant->queuedAnimations(), 0);
@@ -297,16 +297,16 @@ private Q_SLOTS:
         auto assistant = loaded(false);
         assistant->setRandomSource(&random);
         QSignalSpy started(assistant.get(), &Assistant::animationStarted);
-        assistant->Play(6);
+        assistant->Play(AnimationKind::Success);
         QVERIFY(started.isEmpty());
 
         // Asked while the hiding animation runs, and never played after showing again.
         assistant->setVisible(true);
         QTRY_COMPARE(started.last().at(0).toString(), QStringLiteral("idle"));
         assistant->setVisible(false);
-        assistant->Play(7);
+        assistant->Play(AnimationKind::Failure);
         QTRY_VERIFY(!assistant->characterWindow()->isVisible());
-        assistant->Play(6);
+        assistant->Play(AnimationKind::Success);
         assistant->setFastShowHide(true);
         assistant->setVisible(true);
         QVERIFY(playedByKind(started).isEmpty());
@@ -486,7 +486,7 @@ private Q_SLOTS:
         assistant->setRandomSource(&random);
         assistant->setVisible(true);
         QSignalSpy started(assistant.get(), &Assistant::animationStarted);
-        assistant->Play(6);
+        assistant->Play(AnimationKind::Success);
         QCOMPARE(started.last().at(0).toString(), QStringLiteral("happyA"));
         bool idleInside = false;
         showBalloon(*assistant, QStringLiteral("text"), [&](Balloon* balloon) {
@@ -521,8 +521,8 @@ private Q_SLOTS:
         int failure = 0;
         for (int i = 0; i < frog.animations.size(); ++i) {
             const ActorAnimation& a = frog.animations[i];
-            success += a.kind == 6;
-            failure += a.kind == 7;
+            success += a.kind == static_cast<int>(AnimationKind::Success);
+            failure += a.kind == static_cast<int>(AnimationKind::Failure);
             int total = 0;
             for (const ActorStep& step : a.steps) {
                 total += step.durationMs;

@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
         if (!kinds.isEmpty()) {
             QTimer::singleShot(1000, menu, [kinds] {
                 for (const QString& kind : kinds)
-                    fMain->Assistant.Play(kind.toInt());
+                    fMain->Assistant.Play(static_cast<AnimationKind>(kind.toInt()));
             });
         }
     };
