@@ -124,8 +124,6 @@ public:
     // Index of the animation playing now, or -1; and how many wait after it.
     int currentAnimation() const { return m_scheduler.currentAnimation(); }
     int queuedAnimations() const { return m_scheduler.queued(); }
-    // The decoded frames and masks kept for showing again.
-    const FrameCache& frameCache() const { return m_frames; }
 
     // Speech: the speaker is not owned; null (the default) keeps the
     // character silent. Turned off, nothing is spoken and what is being

@@ -11,10 +11,8 @@
 #include <cmath>
 #include <vector>
 
-#if KLETOMIR_HAVE_XCB_SHAPE
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
-#endif
 
 namespace
 {
@@ -112,7 +110,6 @@ void CharacterWindow::applyShape(const QRegion& shape, qreal ratio)
         windowHandle()->setMask(shape);
         return;
     }
-#if KLETOMIR_HAVE_XCB_SHAPE
     // Qt takes a window's shape in logical pixels and enlarges it, a staircase
     // of ratio-sized steps; X11 takes it in device pixels, as the frame has it.
     auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
@@ -133,7 +130,6 @@ void CharacterWindow::applyShape(const QRegion& shape, qreal ratio)
         m_nativeShape = true;
         return;
     }
-#endif
     windowHandle()->setMask(logicalRegion(shape, ratio));
 }
 

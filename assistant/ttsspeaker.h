@@ -37,9 +37,6 @@ public:
     // Begins to make the engine; returns at once. `ready` follows once it can
     // speak Russian, `unavailable` when it cannot.
     void start();
-    bool isReady() const { return m_ready; }
-    // Whether the thread is still busy making the engine.
-    bool isStarting() const { return m_starting; }
 
     void say(const QString& text) override;
     void stop() override;

@@ -92,7 +92,6 @@ public:
     // The size of the control the canvas belongs to. The surface takes this size when
     // it is first drawn on and keeps it afterwards.
     void setControlSize(QSize size) { m_controlSize = size; }
-    QSize controlSize() const { return m_controlSize; }
 
     // The surface (null before the first drawing); its devicePixelRatio is the canvas's.
     const QImage& image() const { return m_image; }

@@ -133,12 +133,6 @@ void paint(QPainter& p, const Shapes& shapes)
         case Shape::Kind::Veil:
             devicepixels::fillDevice(p, devicepixels::area(shape.rect, devicepixels::ratioOf(p)), shape.color);
             break;
-        case Shape::Kind::Tick:
-            paintMark(p, Mark::Right, shape.rect, shape.color, shape.width);
-            break;
-        case Shape::Kind::Cross:
-            paintMark(p, Mark::Wrong, shape.rect, shape.color, shape.width);
-            break;
         case Shape::Kind::PalePicture:
             if (shape.image.isNull())
                 break;

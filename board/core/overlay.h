@@ -38,8 +38,6 @@ struct Shape {
     enum class Kind {
         // A rectangular ring of `width` pixels just inside rect.
         Frame,
-        Tick,
-        Cross,
         // rect filled with a (half-transparent) colour.
         Veil,
         // `image` drawn into rect at PaleStrength: its transparent parts leave what

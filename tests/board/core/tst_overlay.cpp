@@ -157,8 +157,6 @@ void TestOverlay::stripMarks()
     }
     QVERIFY2(dot >= 20, qPrintable(QString::number(dot)));
     QCOMPARE(coloured, 0);
-    for (const Shape& shape : shapes)
-        QVERIFY(shape.kind != Shape::Kind::Tick && shape.kind != Shape::Kind::Cross);
     int elsewhere = 0;
     for (int y = 0; y < 166; ++y)
         for (int x = 0; x < 33; ++x)

@@ -175,7 +175,7 @@ private Q_SLOTS:
         // The board: runs of its lines' colours across a row and a column of
         // cells clear of the digits, two logical pixels each so the dots join.
         const ImageControl* board = window.Image();
-        const QRect onBoard = deviceRect(board, QRect(QPoint(0, 0), board->canvas().controlSize()));
+        const QRect onBoard = deviceRect(board, board->rect());
         const QImage boardShot = shot.copy(onBoard);
         const QRgb gray = toQRgb(colors::clGray);
         const QRgb black = toQRgb(colors::clBlack);
@@ -186,7 +186,7 @@ private Q_SLOTS:
                 lines.append(d);
             return lines;
         };
-        const int cells = board->canvas().controlSize().width() / frmTwo::CellWidth;
+        const int cells = board->width() / frmTwo::CellWidth;
         const auto vertical = runsWhere(boardShot, true, across(28), isLine);
         QVERIFY2(vertical.size() == cells + 1 && oneWidth(vertical), qPrintable(describe(vertical)));
         const auto horizontal = runsWhere(boardShot, false, across(76), isLine);
