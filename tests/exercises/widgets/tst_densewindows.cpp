@@ -14,6 +14,7 @@
 #include "imagecontrol.h"
 #include "pixelblocks.h"
 #include "tcolor.h"
+#include "testpaths.h"
 #include "texts.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "fakemenuhost.h"
 #include "frmOne.h"
 #include "imagecontrol.h"
+#include "testpaths.h"
 
 #include <QApplication>
 #include <QScreen>
