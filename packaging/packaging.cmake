@@ -14,13 +14,6 @@ include(GNUInstallDirs)
 set(KLETOMIR_INSTALL_BINDIR "games" CACHE STRING "Folder of the launcher, under the prefix")
 set(KLETOMIR_INSTALL_PROGRAMDIR "lib/games/kletomir" CACHE STRING "Folder of the program and its actor library, under the prefix")
 set(KLETOMIR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/games/kletomir" CACHE STRING "Folder of bg.dat, under the prefix")
-# Build folders configured before the move keep the former defaults in their cache: moved too.
-if(KLETOMIR_INSTALL_PROGRAMDIR STREQUAL "lib/kletomir")
-    set_property(CACHE KLETOMIR_INSTALL_PROGRAMDIR PROPERTY VALUE "lib/games/kletomir")
-endif()
-if(KLETOMIR_INSTALL_DATADIR STREQUAL "${CMAKE_INSTALL_DATADIR}/kletomir")
-    set_property(CACHE KLETOMIR_INSTALL_DATADIR PROPERTY VALUE "${CMAKE_INSTALL_DATADIR}/games/kletomir")
-endif()
 # AppStream names the application by a reverse domain name. The metadata point to the
 # screenshot at <homepage>/screenshots/main-menu.png: publish packaging/screenshots/ there.
 set(KLETOMIR_APP_ID "org.example.kletomir" CACHE STRING "AppStream component id")
