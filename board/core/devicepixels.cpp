@@ -44,6 +44,21 @@ QRect framed(const QRect& logical, qreal ratio)
         left, top, int(edge(logical.right(), ratio)) + line - left, int(edge(logical.bottom(), ratio)) + line - top);
 }
 
+QSize wholeResizeSteps(const QSize& logical, qreal ratio)
+{
+    const int step = std::max(1, int(std::lround(ratio)));
+    if (step == 1 || logical.isEmpty())
+        return logical;
+    auto grown = [ratio, step](int v) {
+        // A few logical pixels always reach a whole step.
+        for (int k = 0; k < 2 * step; ++k)
+            if (std::lround((v + k) * ratio) % step == 0)
+                return v + k;
+        return v;
+    };
+    return QSize(grown(logical.width()), grown(logical.height()));
+}
+
 qreal ratioOf(const QPainter& p)
 {
     const QPaintDevice* device = p.device();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 #include <QtGlobal>
 
 class QPainter;
@@ -34,6 +35,13 @@ QRect area(const QRect& logical, qreal ratio);
 // The device rectangle of a frame whose outermost logical pixels are lines:
 // its right and bottom side end where a line on its last logical pixel ends.
 QRect framed(const QRect& logical, qreal ratio);
+
+// The smallest size, no smaller than `logical`, whose device size is a whole
+// number of the steps Qt asks an X11 window manager to resize in at `ratio`
+// (the ratio rounded: 2 at 1.5). A window manager that keeps to those steps
+// (GNOME's) otherwise makes a fixed-size window a device pixel larger than the
+// window is drawn, and that row stays unpainted.
+QSize wholeResizeSteps(const QSize& logical, qreal ratio);
 
 // The device pixel ratio a painter paints at (1 on a device without one).
 qreal ratioOf(const QPainter& p);

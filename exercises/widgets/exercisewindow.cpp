@@ -4,6 +4,7 @@
 #include "centring.h"
 #include "checkhistory.h"
 #include "coordtable.h"
+#include "devicepixels.h"
 #include "drawboard.h"
 #include "focusmark.h"
 #include "fontfaces.h"
@@ -237,7 +238,7 @@ void ExerciseWindow::setOuterSize(QSize outer)
     const QSize oldClient = size();
     // The client area holds the whole layout whatever frame the window manager draws
     // around it: a taller caption makes the window taller, never the buttons cut off.
-    const QSize client = clientSizeFor(outer, WrittenFrame);
+    const QSize client = devicepixels::wholeResizeSteps(clientSizeFor(outer, WrittenFrame), devicePixelRatioF());
     // Bevel1 follows the bottom edge when the window's height changes.
     m_controls.Bevel1->setGeometry(
         followBottomEdge(m_controls.Bevel1->geometry(), oldClient.height(), client.height()));

@@ -2,7 +2,14 @@
 1.5 on 1536 x 1152): the frog's window in the bottom-right corner and the frog's
 menu opened there end inside the screen in device pixels. A window one logical
 pixel from the edge is rounded to device pixels by the platform, and without care
-it ended one device pixel past the screen (the frog at y = 961 of 960)."""
+it ended one device pixel past the screen (the frog at y = 961 of 960).
+An exercise window is as large on the screen as the game draws it (the size it
+asks the window manager for): GNOME's mutter keeps to the resize steps Qt
+announces (2 device pixels at 1.5) and made an odd height one row larger, a
+row never painted. Argument: the window manager."""
+
+import re
+import sys
 
 import time
 
@@ -12,11 +19,18 @@ from desktop import Desktop, check, wait_until
 MENU = "Клетомир - Главное меню"
 
 
+def asked_size(d, win):
+    hints = d._run(["xprop", "-id", str(win), "WM_NORMAL_HINTS"], check_rc=False)
+    m = re.search(r"minimum size: (\d+) by (\d+)", hints)
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
 def test():
+    wm = sys.argv[1] if len(sys.argv) > 1 else "openbox"
     for ratio in ("1.25", "1.5"):
         r = float(ratio)
         width, height = int(1024 * r), int(768 * r)
-        with Desktop(wm="openbox", size=(width, height)) as d:
+        with Desktop(wm=wm, size=(width, height)) as d:
             game = d.start_game(env_extra={"QT_SCALE_FACTOR": ratio})
             menu = d.wait_menu_ready(game, MENU)
 
@@ -44,7 +58,21 @@ def test():
             check(px >= 0 and py >= 0 and px + pw <= width and py + ph <= height,
                   f"at {ratio} the frog's menu ({px}, {py}, {pw} x {ph}) ends past {width} x {height}")
             d.xdotool("key", "Escape")
-            time.sleep(0.2)
+            time.sleep(0.3)
+
+            mx, my, _, _ = d.geometry(menu)
+            win = d.open_by_click(int(mx + 200 * r), int(my + 128 * r), "Расставь картинки")
+
+            def settled():
+                asked = asked_size(d, win)
+                return asked and d.geometry(win)[2:] == asked
+
+            try:
+                wait_until(settled, timeout=5, what="the exercise window at the size the game draws")
+            except desktop.Failure:
+                raise desktop.Failure(f"{wm} at {ratio}: the exercise window is {d.geometry(win)[2:]}, "
+                                      f"the game draws {asked_size(d, win)}") from None
+            print(f"{ratio}: the exercise window {d.geometry(win)[2:]}", flush=True)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // device pixels in their written colours, text and pictures at the device's
 // resolution, and a change of ratio drawing everything again.
 #include "canvas.h"
+#include "devicepixels.h"
 #include "drawboard.h"
 #include "fakeboardwindow.h"
 #include "imagelist.h"
@@ -143,6 +144,33 @@ private Q_SLOTS:
         QCOMPARE(runsAlong(strip, true, device({ 16, 17 }), white),
             (QVector<QPair<int, int>> { { 0, width }, { toDevice(cell - 1, ratio), width } }));
         expectLines(runsAlong(strip, false, device({ 16, 17 }), white), w.state.PictureCount + 1, "strip, horizontal");
+    }
+
+    // The exercise windows' client sizes in the resize steps Qt announces to
+    // the window manager: 2 device pixels at 1.5 and 2, 3 at 2.5.
+    void wholeResizeSteps_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("layout");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("1: as laid out") << 1.0 << QSize(385, 283) << QSize(385, 283);
+        QTest::newRow("1.25: steps of 1") << 1.25 << QSize(385, 283) << QSize(385, 283);
+        QTest::newRow("1.5, easy: 425 rows grow to 426") << 1.5 << QSize(385, 283) << QSize(385, 284);
+        QTest::newRow("1.5, normal: 677 columns grow to 678") << 1.5 << QSize(451, 349) << QSize(452, 349);
+        QTest::newRow("1.5, hard") << 1.5 << QSize(517, 415) << QSize(517, 416);
+        QTest::newRow("2: always even") << 2.0 << QSize(517, 415) << QSize(517, 415);
+    }
+
+    void wholeResizeSteps()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, layout);
+        QFETCH(QSize, expected);
+        const QSize client = devicepixels::wholeResizeSteps(layout, ratio);
+        QCOMPARE(client, expected);
+        const int step = int(std::lround(ratio));
+        QCOMPARE(int(std::lround(client.width() * ratio)) % step, 0);
+        QCOMPARE(int(std::lround(client.height() * ratio)) % step, 0);
     }
 
     // A new ratio (the window moved to another screen) draws everything again:
