@@ -115,6 +115,7 @@ struct Header {
     }
 };
 
+// The fields of headers whose info header is all there (checkHeaders makes sure).
 Header headerOf(const QByteArray& bytes)
 {
     Header h;
@@ -142,11 +143,13 @@ QString checkHeaders(const QByteArray& bytes, qint64 size)
 {
     if (size < FileHeaderSize + 4)
         return texts::bitmapNotValid();
-    const Header h = headerOf(bytes);
-    if (h.infoSize != 12 && h.infoSize < 40)
+    const quint32 infoSize = le32(bytes, 14);
+    if (infoSize != 12 && infoSize < 40)
         return texts::bitmapNotValid();
-    if (FileHeaderSize + qint64(h.infoSize) > size)
+    if (FileHeaderSize + qint64(infoSize) > size)
         return texts::bitmapHeaderTruncated();
+    // The fields read below are all there.
+    const Header h = headerOf(bytes);
     const qint64 width = h.width;
     const qint64 height = h.rows();
     if (width <= 0 || height <= 0)
@@ -414,7 +417,16 @@ Loaded load(const QString& path)
     constexpr qint64 MaxFileSize = MaxPixels * 2 + 64 * 1024;
     const qint64 wanted = qMin<qint64>(size, MaxFileSize);
     if (bytes.size() < wanted) {
-        bytes += readUpTo(file, wanted - bytes.size());
+        // Read into its place: a second copy of the body would double what it takes.
+        qint64 got = bytes.size();
+        bytes.resize(wanted);
+        while (got < wanted) {
+            const qint64 n = file.read(bytes.data() + got, wanted - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
         if (file.error() != QFileDevice::NoError)
             return notLoaded(cannotOpenMessage(path, file.errorString()));
     }
