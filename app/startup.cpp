@@ -39,14 +39,16 @@ namespace
 constexpr int SpeechStopMs = 300;
 
 // Qt looks for the session's runtime folder as the application object is made
-// and warns when the session names none, as a bare X session does. The game
-// keeps its own files in a folder of its own then (SingleInstance) and needs
-// nothing of Qt's there: that warning would read as an error to the player.
+// and warns when the session names none, as a bare X session does, and about
+// the folder it falls back on. The game keeps its own files in a folder of its
+// own then (SingleInstance) and needs nothing of Qt's there: those warnings
+// would read as errors to the player.
 QtMessageHandler previousHandler = nullptr;
 
 void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: "))
+        && (message.contains(QLatin1String("XDG_RUNTIME_DIR")) || message.contains(QLatin1String("runtime director"))))
         return;
     if (previousHandler)
         previousHandler(type, context, message);

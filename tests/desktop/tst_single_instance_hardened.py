@@ -7,6 +7,7 @@ keeps its lock and socket in a private folder of its own."""
 
 import glob
 import os
+import pwd
 import signal
 import stat
 import subprocess
@@ -107,7 +108,18 @@ def test():
         ends_with_zero(again, "the second start without XDG_RUNTIME_DIR")
         bare.send_signal(signal.SIGTERM)
         ends_with_zero(bare, "the game without XDG_RUNTIME_DIR after SIGTERM")
-        for name in ("bare", "bare_again"):
+        # Qt's own fallback folder unusable (a file in its place): still a folder of the game's own, never "/".
+        blocked = os.path.join(d.runtime_dir, "tmp2")
+        os.mkdir(blocked)
+        open(os.path.join(blocked, "runtime-" + pwd.getpwuid(os.getuid()).pw_name), "w").close()
+        before = set(glob.glob("/kletomir-*"))
+        odd = spawn(d, "blocked", env={"TMPDIR": blocked}, drop=("XDG_RUNTIME_DIR",))
+        d.wait_menu_ready(odd, MENU)
+        check(set(glob.glob("/kletomir-*")) == before, f"made in /: {set(glob.glob('/kletomir-*')) - before}")
+        check(len(sockets(os.path.join(blocked, f"kletomir-{os.getuid()}"))) == 1, f"in {blocked}: {os.listdir(blocked)}")
+        odd.send_signal(signal.SIGTERM)
+        ends_with_zero(odd, "the game beside an unusable fallback folder after SIGTERM")
+        for name in ("bare", "bare_again", "blocked"):
             check(said(d, name) == "", f"the start without XDG_RUNTIME_DIR said: {said(d, name)!r}")
 
 
