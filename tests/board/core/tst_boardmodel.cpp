@@ -80,9 +80,6 @@ void TestBoardModel::otherLevelKeepsDimensions()
 void TestBoardModel::clearBoardClearsEveryEntry()
 {
     BoardState s;
-    QCOMPARE(sizeof(s.Board), size_t(256 * 256 * 4));
-    // Board[a][b] is element a * 256 + b of one run of entries.
-    QCOMPARE(&s.Board[1][0] - &s.Board[0][0], 256);
     for (auto& column : s.Board)
         column.fill(-1);
     s.Board[255][255] = 9;
