@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawboard.h"
+#include "boardwindow.h"
 #include "phrase.h"
 
 #include <QMargins>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "boardstate.h"
+#include "boardwindow.h"
 #include "canvas.h"
-#include "drawboard.h"
 #include "imagelist.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "boardstate.h"
+#include "boardwindow.h"
 #include "canvas.h"
-#include "drawboard.h"
 #include "fakeboardwindow.h"
 #include "imagelist.h"
 

@@ -1,9 +1,9 @@
 // The board and strip drawn at device pixel ratios above 1: lines on whole
 // device pixels in their written colours, text and pictures at the device's
 // resolution, and a change of ratio drawing everything again.
+#include "boardwindow.h"
 #include "canvas.h"
 #include "devicepixels.h"
-#include "drawboard.h"
 #include "fakeboardwindow.h"
 #include "imagelist.h"
 #include "pixelblocks.h"

@@ -1,10 +1,10 @@
 #include "boardstate.h"
 #include "coordtable.h"
-#include "drawboard.h"
 #include "fakemenuhost.h"
 #include "frmOne.h"
 #include "frmTwo.h"
 #include "imagecontrol.h"
+#include "windowlayout.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "drawboard.h"
 #include "fakemenuhost.h"
 #include "frmOne.h"
 #include "frmTwo.h"
+#include "windowlayout.h"
 
 #include <QPushButton>
 #include <QWindow>

@@ -1,0 +1,25 @@
+#include "boardwindow.h"
+
+#include "boardstate.h"
+#include "canvas.h"
+#include "drawboard.h"
+#include "geometry.h"
+
+void drawBoard(BoardWindow& window)
+{
+    BoardState& s = window.boardState();
+
+    s.applyLevel(window.boardLevel());
+    s.clearBoard();
+
+    drawEmptyBoard(window.boardCanvas(), s);
+
+    window.placePictures();
+
+    const LayoutDesign design = window.layoutDesign();
+    const int stripHeight = drawStrip(window.stripCanvas(), s, window.boardImages(), design.stripWidth);
+
+    window.setColumnWidths();
+
+    window.applyLayout(layoutWindow(design, geometry::boardImageSize(s), stripHeight));
+}
