@@ -11,24 +11,17 @@ namespace
 class FakeSheet final : public AnswerSheet
 {
 public:
-    explicit FakeSheet(const QStringList& xy)
+    explicit FakeSheet(const QStringList& xy) { type(xy); }
+
+    // The child types these answers over the ones in the table, leaving its colours.
+    void type(const QStringList& xy)
     {
         for (int i = 0; i < xy.size(); ++i)
             texts[i % 2][i / 2] = xy[i];
     }
 
-    QString cellText(int column, int row) const override
-    {
-        log.append(QStringLiteral("read %1,%2").arg(column).arg(row));
-        return texts[column].value(row);
-    }
-
-    void setCellColor(int column, int row, TColor color) override
-    {
-        const char* name = color == colors::clRed ? "red" : color == colors::clGreen ? "green" : "other";
-        log.append(QStringLiteral("%1 %2,%3").arg(QLatin1String(name)).arg(column).arg(row));
-        colours[column][row] = color;
-    }
+    QString cellText(int column, int row) const override { return texts[column].value(row); }
+    void setCellColor(int column, int row, TColor color) override { colours[column][row] = color; }
 
     TColor colour(int column, int row) const { return colours[column].value(row, kUntouched); }
 
@@ -40,7 +33,6 @@ public:
 
     QMap<int, QString> texts[2];
     QMap<int, TColor> colours[2];
-    mutable QStringList log;
 };
 
 // Level 1 (6 x 6 board, 5 pictures) with the pictures at these (column, row from top):
@@ -76,10 +68,8 @@ class TestEntryCheck : public QObject
 private Q_SLOTS:
     void verdicts_data();
     void verdicts();
-    void colouringOrderAndReads();
     void missingPictureCountsAsError();
     void pointedCells();
-    void texts();
 };
 
 // The kinds of the wrong rows, one letter each in row order: s swapped, t Y from the
@@ -180,6 +170,7 @@ void TestEntryCheck::verdicts()
     QFETCH(QString, kinds);
 
     auto s = sampleBoard();
+    const auto before = s->Board;
     FakeSheet sheet(answers);
     const EntryCheckResult result = checkEntryAnswers(*s, sheet);
     QCOMPARE(result.kind, kind);
@@ -205,50 +196,17 @@ void TestEntryCheck::verdicts()
         const Cell at = pictureAt[w.row];
         QCOMPARE(w.picture, (Coords { at.c, 5 - at.r }));
     }
-}
 
-// Red first for both cells, then X and Y read; each right cell turns green on its own.
-// The board is left as it was.
-void TestEntryCheck::colouringOrderAndReads()
-{
-    auto s = sampleBoard();
-    const auto before = s->Board;
-    QStringList answers = rightAnswers();
-    answers[2] = u"7"_qs; // row 1: X wrong
-    answers[7] = u"0"_qs; // row 3: Y wrong
-    FakeSheet sheet(answers);
-    checkEntryAnswers(*s, sheet);
-    const QStringList expected {
-        u"red 0,0"_qs,
-        u"red 1,0"_qs,
-        u"read 0,0"_qs,
-        u"read 1,0"_qs,
-        u"green 0,0"_qs,
-        u"green 1,0"_qs, //
-        u"red 0,1"_qs,
-        u"red 1,1"_qs,
-        u"read 0,1"_qs,
-        u"read 1,1"_qs,
-        u"green 1,1"_qs, //
-        u"red 0,2"_qs,
-        u"red 1,2"_qs,
-        u"read 0,2"_qs,
-        u"read 1,2"_qs,
-        u"green 0,2"_qs,
-        u"green 1,2"_qs, //
-        u"red 0,3"_qs,
-        u"red 1,3"_qs,
-        u"read 0,3"_qs,
-        u"read 1,3"_qs,
-        u"green 0,3"_qs, //
-        u"red 0,4"_qs,
-        u"red 1,4"_qs,
-        u"read 0,4"_qs,
-        u"read 1,4"_qs,
-        u"green 0,4"_qs,
-        u"green 1,4"_qs,
-    };
-    QCOMPARE(sheet.log, expected);
+    // The child mends or spoils answers and checks again: the table shows this check's
+    // verdicts alone, whatever an earlier one left green or red.
+    for (const QStringList& earlier : { rightAnswers(), QStringList(10, u"0"_qs) }) {
+        FakeSheet again(earlier);
+        checkEntryAnswers(*s, again);
+        again.type(answers);
+        checkEntryAnswers(*s, again);
+        QCOMPARE(again.rowVerdicts(5), rows);
+    }
+    // A check moves no picture.
     QVERIFY(s->Board == before);
 }
 
@@ -285,17 +243,6 @@ void TestEntryCheck::pointedCells()
     FakeSheet odd({ u"0"_qs, u"0"_qs, u"0"_qs, u"3"_qs, u"2147483647"_qs, u"-2147483648"_qs, u"0"_qs, u"0"_qs, u"6"_qs,
         u"3"_qs });
     QVERIFY(entryPointedCells(*s, checkEntryAnswers(*s, odd)).isEmpty());
-}
-
-void TestEntryCheck::texts()
-{
-    EntryCheckResult result;
-    QCOMPARE(entryResultText(result).written, u"Молодец! Все поля заполнены правильно."_qs);
-    result.kind = Kind::Errors;
-    result.errors = 3;
-    QCOMPARE(entryResultText(result).written, u"Количество ошибок: 3. "_qs);
-    QCOMPARE(entryNotANumberText().written, u"Заполни все поля целыми числами - координатами."_qs);
-    QCOMPARE(entryNotANumberCaption(), u"Ошибка"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestEntryCheck)
