@@ -3,12 +3,14 @@
 #include "fontfaces.h"
 #include "frmMain.h"
 #include "images.h"
+#include "menubuttonplaces.h"
 #include "recordedboxes.h"
 #include "startup.h"
 #include "startupfiles.h"
+#include "testpaths.h"
 
+#include <QAccessible>
 #include <QApplication>
-
 #include <QDataStream>
 #include <QFile>
 #include <QIcon>
@@ -101,37 +103,61 @@ private Q_SLOTS:
         QDir::setCurrent(m_startDir);
     }
 
-    void description()
+    // The menu as a child meets it, on the game's own background: the whole picture, without
+    // a frame, the desktop showing through a little; the four buttons on the places the
+    // picture keeps for them, every pixel of them taking a click; each caption whole, in
+    // bold dark blue letters of the installed face, and read out by a screen reader as
+    // it is written.
+    void whatTheMenuShows()
     {
-        const QByteArray bg = bmpOf(menuBackground());
+        QFile file(QStringLiteral(KLETOMIR_BG_DAT));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray bg = file.readAll();
         auto menu = startWith(&bg);
         QVERIFY(m_boxes.isEmpty());
-        QCOMPARE(menu->Level, 1);
-        QCOMPARE(menu->size(), QSize(399, 300));
-        QVERIFY(menu->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(menu->windowTitle(), u"Клетомир - Главное меню"_qs);
-        QCOMPARE(menu->font().pixelSize(), 11);
+        // Asked of the window system, which alone shows them.
+        QVERIFY(menu->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(menu->windowOpacity(), 215 / 255.0);
-        QVERIFY(menu->isTranslucent());
-        QCOMPARE(menu->ImageBG()->geometry(), QRect(0, 0, 399, 300));
-        QCOMPARE(menu->ImageBG()->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
 
         const QList<QPushButton*> buttons { menu->btnOne(), menu->btnTwo(), menu->btnConfig(), menu->btnExit() };
         const QStringList captions { u"Поставь координаты"_qs, u"Расставь картинки"_qs, u"Сложность"_qs, u"Выход"_qs };
-        const QList<int> tops { 72, 112, 168, 208 };
+        const QRegion shape = menu->mask();
+        const QImage drawn = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRegion buttonArea;
         for (int i = 0; i < buttons.size(); ++i) {
-            QCOMPARE(buttons[i]->text(), captions[i]);
-            QCOMPARE(buttons[i]->geometry(), QRect(96, tops[i], 209, 33));
+            QPushButton* button = buttons[i];
+            QCOMPARE(button->geometry(), menuButtonPlaces[std::size_t(i)]);
+            QVERIFY(QRegion(button->geometry()).subtracted(shape).isEmpty());
+            buttonArea += button->geometry();
+            QCOMPARE(button->text(), captions[i]);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), captions[i]);
+            QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(captions[i]));
+            QVERIFY(button->icon().isNull());
             // Arial, asked for by the face installed for it, so Qt finds it without a search.
-            QCOMPARE(buttons[i]->font().families().last(), u"Arial"_qs);
-            QCOMPARE(buttons[i]->font().family(), installedFace(u"Arial"_qs));
-            QCOMPARE(buttons[i]->font().pixelSize(), 16);
-            QVERIFY(buttons[i]->font().bold());
-            QCOMPARE(buttons[i]->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
-            QVERIFY(buttons[i]->icon().isNull());
-            if (i + 1 < buttons.size())
-                QCOMPARE(buttons[i]->nextInFocusChain(), buttons[i + 1]);
+            QCOMPARE(button->font().families().last(), u"Arial"_qs);
+            QCOMPARE(button->font().family(), installedFace(u"Arial"_qs));
+            QCOMPARE(button->font().pixelSize(), 16);
+            QVERIFY(button->font().bold());
+            int navy = 0;
+            const QRect place = button->geometry();
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    navy += drawn.pixel(x, y) == qRgb(0, 0, 128);
+            QVERIFY2(navy >= 50, qPrintable(captions[i] + u": "_qs + QString::number(navy)));
         }
+
+        // Around the buttons the picture itself, pixel for pixel where it is not see-through.
+        const QImage picture = QImage::fromData(bg).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(drawn.size(), picture.size());
+        int differing = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (shape.contains(QPoint(x, y)) && !buttonArea.contains(QPoint(x, y)))
+                    differing += drawn.pixel(x, y) != picture.pixel(x, y);
+        QCOMPARE(differing, 0);
     }
 
     void backgroundFailures_data()
@@ -408,7 +434,7 @@ private Q_SLOTS:
 
     // The arrow keys walk the four buttons in their order and stop at the first and
     // the last: Up from «Поставь координаты» never lands on «Выход», nor Down from
-    // «Выход» on the first. Tab and Shift+Tab still go round.
+    // «Выход» on the first. Tab walks them in the same order; Tab and Shift+Tab go round.
     void arrowKeysStopAtTheEnds_data()
     {
         QTest::addColumn<int>("from");
@@ -422,6 +448,9 @@ private Q_SLOTS:
         QTest::newRow("Right from the second") << 1 << int(Qt::Key_Right) << 2;
         QTest::newRow("Up from the last") << 3 << int(Qt::Key_Up) << 2;
         QTest::newRow("Left from the third") << 2 << int(Qt::Key_Left) << 1;
+        QTest::newRow("Tab from the first") << 0 << int(Qt::Key_Tab) << 1;
+        QTest::newRow("Tab from the second") << 1 << int(Qt::Key_Tab) << 2;
+        QTest::newRow("Tab from the third") << 2 << int(Qt::Key_Tab) << 3;
         QTest::newRow("Tab from the last goes round") << 3 << int(Qt::Key_Tab) << 0;
         QTest::newRow("Shift+Tab from the first goes round") << 0 << int(Qt::Key_Backtab) << 3;
     }

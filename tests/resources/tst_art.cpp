@@ -1,4 +1,5 @@
 #include "art.h"
+#include "menubuttonplaces.h"
 #include "testpaths.h"
 
 #include <QFile>
@@ -70,10 +71,6 @@ quint16 le16(const QByteArray& b, int at)
 
 constexpr int bgWidth = 399;
 constexpr int bgHeight = 300;
-
-// The four menu buttons lie over the background here.
-const std::array<QRect, 4> buttonRects
-    = { QRect(96, 72, 209, 33), QRect(96, 112, 209, 33), QRect(96, 168, 209, 33), QRect(96, 208, 209, 33) };
 
 }
 
@@ -317,7 +314,7 @@ void TestArt::bgEdgeHasNoHalo()
 void TestArt::bgButtonsAreHit()
 {
     const QRgb white = qRgb(255, 255, 255);
-    for (const QRect& r : buttonRects)
+    for (const QRect& r : menuButtonPlaces)
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 QVERIFY2(bg.pixel(x, y) != white, qPrintable(QStringLiteral("white at %1,%2").arg(x).arg(y)));
