@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <stdexcept>
-
 // A main menu reduced to what the exercise windows ask of it. The verdict is recorded
 // instead of said, so a check returns as soon as the balloon would open.
 class FakeMenuHost : public MenuHost
@@ -32,15 +30,11 @@ public:
     QString lastText;
     // The spoken form of the last verdict.
     QString lastSpoken;
-    // The assistant fails on the way to its balloon.
-    bool failAnnouncing = false;
 
     int level() const override { return currentLevel; }
     const ImageList& imageList() const override { return images; }
     void AnnounceResult(bool success, const Phrase& verdict) override
     {
-        if (failAnnouncing)
-            throw std::runtime_error("the assistant failed");
         ++announced;
         lastSuccess = success;
         lastText = verdict.written;

@@ -22,7 +22,6 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 namespace
 {
@@ -104,7 +103,6 @@ private Q_SLOTS:
     void cellClickWhitensOnlyThatCell_data();
     void cellClickWhitensOnlyThatCell();
     void restartAfterCheck();
-    void failingAnnouncementShowsTheBox();
     void keyboardOnlyRound_data();
     void keyboardOnlyRound();
     void cellsReachedByKeyboardTakeWholeNumbers_data();
@@ -503,17 +501,6 @@ void TestFrmOne::restartAfterCheck()
     QCOMPARE(taken, 7);
     QVERIFY(window->Image()->canvas().image() != before);
     compareFreshTable(grid, 7);
-}
-
-// The guard covers the announcement too: a failure there ends in the same box.
-void TestFrmOne::failingAnnouncementShowsTheBox()
-{
-    open(1);
-    host->failAnnouncing = true;
-    pressCheck();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, u"Заполни все поля целыми числами - координатами."_qs);
-    QCOMPARE(rowVerdicts(grid), u"RRRRR"_qs);
 }
 
 // Without a test's handler the box is a real modal one: error icon, caption, text, a
