@@ -97,15 +97,20 @@ private:
 
     // The server's time of now: the time stamp of a property change on the
     // probe window. The connection is ours alone, so no other reader takes the event.
+    // Only the change made here counts: a window manager may set properties of its
+    // own on the new window (kwin records its creation time), and the notice of
+    // that change tells a time long past.
     xcb_timestamp_t serverTime()
     {
         xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_probe, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
         xcb_flush(m_c);
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         while (xcb_generic_event_t* event = xcb_wait_for_event(m_c)) {
-            const bool found = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            const bool found = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notify->window == m_probe
+                && notify->atom == XCB_ATOM_WM_NAME;
             if (found)
-                time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+                time = notify->time;
             std::free(event);
             if (found)
                 break;
