@@ -85,6 +85,31 @@ def _stop_group(proc, grace=3.0):
     proc.wait()
 
 
+def _group_members(pgid):
+    """The pids of the processes in a process group."""
+    members = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat", "rb") as f:
+                # The fields after the command's name, which is in parentheses: state, ppid, pgrp.
+                fields = f.read().rsplit(b")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == pgid:
+            members.append(int(name))
+    return members
+
+
+def _cmdline(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return [a.decode(errors="replace") for a in f.read().split(b"\0") if a]
+    except OSError:
+        return []
+
+
 def _group_alive(pgid):
     try:
         os.killpg(pgid, 0)
@@ -103,7 +128,9 @@ class Desktop:
     `wayland_display` names the compositor's socket and `env` has WAYLAND_DISPLAY and
     XDG_SESSION_TYPE=wayland set. "mutter-wayland" is GNOME's mutter as a headless Wayland
     compositor (one virtual monitor of `size`) with its own XWayland, the way a GNOME Wayland
-    session runs X11 programs; `display` is its X display.
+    session runs X11 programs; `display` is its X display. "kwin-wayland" is the same for
+    KDE: kwin_wayland on a virtual output with its XWayland, the environment a KDE Wayland
+    session gives its programs; with xwayland=False it serves no X display.
     """
 
     WINDOW_MANAGERS = {
@@ -137,6 +164,8 @@ class Desktop:
                 self._start_weston()
             elif self.wm == "mutter-wayland":
                 self._start_mutter_wayland()
+            elif self.wm == "kwin-wayland":
+                self._start_kwin_wayland()
             else:
                 self._start_server()
                 if self.wm:
@@ -198,7 +227,8 @@ class Desktop:
         """The caller's environment without anything that names another display or session."""
         env = {k: v for k, v in os.environ.items()
                if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR",
-                            "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY")}
+                            "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_CURRENT_DESKTOP",
+                            "KDE_FULL_SESSION", "KDE_SESSION_VERSION")}
         env.update(XDG_RUNTIME_DIR=self.runtime_dir, HOME=env.get("HOME", self.runtime_dir))
         env.update(extra)
         return env
@@ -213,22 +243,7 @@ class Desktop:
         if self.xwayland:
             argv.append("--xwayland")
         self._start_compositor(argv, "weston.log")
-        socket_path = os.path.join(self.runtime_dir, self.wayland_display)
-
-        def accepting():
-            if self._server.poll() is not None:
-                raise Skip("weston exited at start: " + self._tail("weston.log"))
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-                try:
-                    probe.connect(socket_path)
-                    return True
-                except OSError:
-                    return False
-
-        try:
-            wait_until(accepting, timeout=20, what="weston's socket")
-        except Failure:
-            raise Skip("weston did not start: " + self._tail("weston.log"))
+        self._wait_socket("weston", "weston.log")
         if not self.xwayland:
             return
 
@@ -248,6 +263,25 @@ class Desktop:
             wait_until(self._window_manager_ready, timeout=20, what="XWayland under weston")
         except Failure:
             raise Skip("XWayland did not come up under weston: " + self._tail("weston.log"))
+
+    def _wait_socket(self, name, log_name):
+        """Waits until the compositor accepts clients on its Wayland socket."""
+        socket_path = os.path.join(self.runtime_dir, self.wayland_display)
+
+        def accepting():
+            if self._server.poll() is not None:
+                raise Skip(f"{name} exited at start: " + self._tail(log_name))
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+                try:
+                    probe.connect(socket_path)
+                    return True
+                except OSError:
+                    return False
+
+        try:
+            wait_until(accepting, timeout=20, what=f"{name}'s socket")
+        except Failure:
+            raise Skip(f"{name} did not start: " + self._tail(log_name))
 
     def _start_session_bus(self):
         """A session bus of the desktop's own, as every real desktop has. Without one, Qt's
@@ -307,6 +341,46 @@ class Desktop:
         except Failure:
             raise Skip("XWayland did not come up under mutter: " + self._tail("mutter-wayland.log"))
 
+    def _start_kwin_wayland(self):
+        kwin = _need("kwin_wayland")
+        self._prepare_wayland("kwin", self.xwayland)
+        # The installed binary carries a file capability; where a container may not grant it,
+        # starting it fails with "Operation not permitted". A plain copy carries none.
+        copy = os.path.join(self.runtime_dir, "kwin_wayland")
+        shutil.copyfile(kwin, copy)
+        os.chmod(copy, 0o700)
+        width, height = self.size
+        argv = [copy, "--virtual", "--no-lockscreen", "--socket", self.wayland_display,
+                "--width", str(width), "--height", str(height)] + (["--xwayland"] if self.xwayland else [])
+        # kwin shares the desktop's session bus, as in a real session, so that its
+        # screenshots can be asked for (see screenshot()).
+        self._start_compositor(argv, "kwin-wayland.log", own={"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"},
+                               XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true", KDE_SESSION_VERSION="5")
+        self._wait_socket("kwin_wayland", "kwin-wayland.log")
+        if not self.xwayland:
+            return
+
+        # kwin starts its XWayland on the lowest free display and names it to no one
+        # outside its session; the display is read off XWayland's command line.
+        def x_display():
+            if self._server.poll() is not None:
+                raise Skip("kwin_wayland exited at start: " + self._tail("kwin-wayland.log"))
+            for pid in _group_members(self._server.pid):
+                argv = _cmdline(pid)
+                if argv and os.path.basename(argv[0]) == "Xwayland":
+                    return next((a for a in argv[1:] if re.fullmatch(r":\d+", a)), None)
+            return None
+
+        try:
+            self.display = wait_until(x_display, timeout=20, what="kwin_wayland's XWayland")
+        except Failure:
+            raise Skip("kwin_wayland started no XWayland: " + self._tail("kwin-wayland.log"))
+        self.env["DISPLAY"] = self.display
+        try:
+            wait_until(self._window_manager_ready, timeout=20, what="XWayland under kwin_wayland")
+        except Failure:
+            raise Skip("XWayland did not come up under kwin_wayland: " + self._tail("kwin-wayland.log"))
+
     def _prepare_wayland(self, name, xwayland):
         """Checks the X tools an XWayland session needs and makes the compositor's runtime folder."""
         if xwayland:
@@ -319,14 +393,15 @@ class Desktop:
         self._log_dir = self.runtime_dir
         self.wayland_display = "wayland-kletomir"
 
-    def _start_compositor(self, argv, log_name):
+    def _start_compositor(self, argv, log_name, own=None, **session):
         """Starts a Wayland compositor in its own session, its output in log_name. The game
-        gets a session bus of its own, as it does on X11 (see _start_session_bus)."""
-        self.env = self._clean_env(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland")
+        gets a session bus of its own, as it does on X11 (see _start_session_bus). `session`
+        is more of the session's environment, `own` the compositor's alone."""
+        self.env = self._clean_env(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland", **session)
         self._start_session_bus()
         log = open(os.path.join(self._log_dir, log_name), "wb")
-        self._server = subprocess.Popen(argv, env=self.env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
-                                        start_new_session=True)
+        self._server = subprocess.Popen(argv, env=dict(self.env, **(own or {})), stdout=log, stderr=log,
+                                        stdin=subprocess.DEVNULL, start_new_session=True)
         self._manager = self._server
 
     def _window_manager_ready(self):
@@ -508,13 +583,18 @@ class Desktop:
     def close_window(self, win, timeout=10.0):
         """Asks the window manager to close a window as its user would (Alt+F4 on it), and waits
         until the window has gone. mutter drops the keys of a window it has only just mapped, so
-        the keys are sent again, to that window only, while it stays open."""
+        the keys are sent again, to that window only, while it stays open. A Wayland compositor
+        never sees the keys xdotool gives its XWayland, so there the close is asked for as the
+        window's close button asks (_NET_CLOSE_WINDOW)."""
         deadline = time.monotonic() + timeout
         while self.viewable(win):
             if time.monotonic() > deadline:
                 raise Failure(f"window {win} still open {timeout:.0f} s after Alt+F4")
             self._run(["xdotool", "windowactivate", "--sync", str(win)], check_rc=False)
-            self.xdotool("key", "--clearmodifiers", "alt+F4")
+            if self.wayland_display:
+                self._run([_need("wmctrl"), "-i", "-c", str(win)])
+            else:
+                self.xdotool("key", "--clearmodifiers", "alt+F4")
             try:
                 wait_until(lambda: not self.viewable(win), timeout=1.0, what="the window to close")
             except Failure:
@@ -550,6 +630,14 @@ class Desktop:
             taken = [name for name in os.listdir(shots) if name.endswith(".png")]
             check(len(taken) == 1, "weston-screenshooter took no picture")
             shutil.move(os.path.join(shots, taken[0]), path)
+            return path
+        if self.wm == "kwin-wayland":
+            # kwin writes the picture of its output to a file of its own and names it.
+            out = self._run([_need("gdbus"), "call", "--session", "--dest", "org.kde.KWin", "--object-path",
+                             "/Screenshot", "--method", "org.kde.kwin.Screenshot.screenshotFullscreen"])
+            m = re.search(r"'([^']+\.png)'", out)
+            check(m is not None, f"kwin took no screenshot: {out.strip()}")
+            shutil.move(m.group(1), path)
             return path
         _need("import")
         self._run(["import", "-window", "root", path])

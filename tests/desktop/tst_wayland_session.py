@@ -1,9 +1,10 @@
 """The game on a Wayland session (a headless weston): it asks for X11 first, so with
 XWayland there it comes up on weston's X display and paints its menu; with no X server
 it falls back to native Wayland and still starts; an explicit offscreen platform is
-left alone. On GNOME's mutter as a Wayland compositor the game, on its XWayland, stands
-where it stands on X11: menu centred, dialog centred over it. The platform each run
-used is read from Qt's own plugin log."""
+left alone. On GNOME's mutter and on KDE's kwin as Wayland compositors the game, on
+their XWayland, stands where it stands on X11: menu centred, dialog centred over it;
+under kwin without XWayland it comes up on native Wayland. The platform each run used is
+read from Qt's own plugin log."""
 
 import re
 import sys
@@ -12,6 +13,17 @@ import desktop
 from desktop import PLUGIN_LOG_ENV, Desktop, check, platforms_loaded, wait_until
 
 MENU = "Клетомир - Главное меню"
+
+
+def wait_painted(d, menu):
+    """Waits until the menu's pixels are the menu's, not the black of an unpainted window."""
+    def painted():
+        width, height, rgb = d.window_image(menu)
+        at = lambda px, py: tuple(rgb[3 * (py * width + px):3 * (py * width + px) + 3])
+        samples = [at(width // 2, 150), at(200, 20), at(30, 150)]
+        return len(set(samples)) > 1 and all(sum(c) > 60 for c in samples)
+
+    wait_until(painted, timeout=15, what="the menu's first paint on XWayland")
 
 
 def on_xwayland():
@@ -23,14 +35,7 @@ def on_xwayland():
         x, y, w, h = d.geometry(menu)
         check((w, h) == (399, 300), f"the menu is {w} x {h}, not 399 x 300")
 
-        # Painted: the window's pixels are the menu's, not the black of an unpainted window.
-        def painted():
-            width, height, rgb = d.window_image(menu)
-            at = lambda px, py: tuple(rgb[3 * (py * width + px):3 * (py * width + px) + 3])
-            samples = [at(width // 2, 150), at(200, 20), at(30, 150)]
-            return len(set(samples)) > 1 and all(sum(c) > 60 for c in samples)
-
-        wait_until(painted, timeout=15, what="the menu's first paint on XWayland")
+        wait_painted(d, menu)
         check(game.poll() is None, "the game ended by itself: " + d.log("kletomir.log"))
         used = platforms_loaded(d.read_log("kletomir.log"))
         check(used and used[-1] == "xcb", f"platform plugins loaded: {used}, not xcb")
@@ -53,8 +58,8 @@ def menu_surface_committed(log):
     return bool(attached and re.search(r"wl_surface@" + surface + r"\.commit\(\)", after[attached.end():]))
 
 
-def without_x():
-    with Desktop(wm="weston", xwayland=False) as d:
+def without_x(wm="weston"):
+    with Desktop(wm=wm, xwayland=False) as d:
         check("DISPLAY" not in d.env, "an X display is still named")
         game = d.start_game(env_extra=dict(PLUGIN_LOG_ENV, WAYLAND_DEBUG="client"))
         wait_until(lambda: menu_surface_committed(d.read_log("kletomir.log")) or game.poll() is not None,
@@ -63,7 +68,7 @@ def without_x():
         used = platforms_loaded(d.read_log("kletomir.log"))
         check(used and used[0] == "xcb" and used[-1].startswith("wayland"),
               f"platform plugins loaded: {used}, not xcb then wayland")
-        print(f"weston without X: the game used {used[-1]} (loaded: {used})", flush=True)
+        print(f"{wm} without X: the game used {used[-1]} (loaded: {used})", flush=True)
 
 
 def offscreen_kept():
@@ -80,15 +85,17 @@ def offscreen_kept():
         print(f"weston, QT_QPA_PLATFORM=offscreen: the game used {used[-1]}", flush=True)
 
 
-def on_mutter_wayland():
-    with Desktop(wm="mutter-wayland") as d:
+def on_compositor_xwayland(wm):
+    """The game on the XWayland of a compositor that manages its X windows itself."""
+    with Desktop(wm=wm) as d:
         game = d.start_game(env_extra=PLUGIN_LOG_ENV)
         menu = d.wait_window(MENU)
         wait_until(lambda: d.geometry(menu) == (312, 234, 399, 300), timeout=10,
-                   what="the menu at (312, 234), 399 x 300, on mutter's XWayland")
+                   what=f"the menu at (312, 234), 399 x 300, on {wm}'s XWayland")
+        wait_painted(d, menu)
         used = platforms_loaded(d.read_log("kletomir.log"))
         check(used and used[-1] == "xcb", f"platform plugins loaded: {used}, not xcb")
-        # mutter's own window manager frames the dialog; it stands centred over the menu.
+        # The compositor's own window manager frames the dialog; it stands centred over the menu.
         dialog = d.open_by_click(312 + 200, 234 + 184, "Сложность")
 
         def centred():
@@ -98,15 +105,21 @@ def on_mutter_wayland():
             x, y, w, h = outer
             return outer if (x, y) == (312 + (399 - w) // 2, 234 + (300 - h) // 2) else None
 
-        outer = wait_until(centred, timeout=10, what="the dialog centred over the menu under mutter on Wayland")
-        print(f"mutter on Wayland: the game used {used[-1]} (loaded: {used}); dialog outer {outer}", flush=True)
+        outer = wait_until(centred, timeout=10, what=f"the dialog centred over the menu under {wm}")
+        print(f"{wm}: the game used {used[-1]} (loaded: {used}); dialog outer {outer}", flush=True)
         check(game.poll() is None, "the game ended by itself: " + d.log("kletomir.log"))
 
 
 def test():
-    # "weston" (default): XWayland, no X server, offscreen kept; "mutter": mutter's Wayland session.
-    if (sys.argv[1] if len(sys.argv) > 1 else "weston") == "mutter":
-        on_mutter_wayland()
+    # "weston" (default): XWayland, no X server, offscreen kept; "mutter": mutter's Wayland
+    # session; "kwin": kwin's, with XWayland and without.
+    which = sys.argv[1] if len(sys.argv) > 1 else "weston"
+    if which == "mutter":
+        on_compositor_xwayland("mutter-wayland")
+        return
+    if which == "kwin":
+        on_compositor_xwayland("kwin-wayland")
+        without_x("kwin-wayland")
         return
     on_xwayland()
     without_x()
