@@ -1,5 +1,7 @@
 #include "focusmark.h"
 
+#include "devicepixels.h"
+
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -40,14 +42,11 @@ namespace focusmark
 
 void paint(QPainter& painter, const QRect& outer)
 {
-    const int edge = Width / 2;
-    const QRect mark = outer.adjusted(edge, edge, -edge - 1, -edge - 1);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(Colour), Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(mark);
-    painter.restore();
+    // A ring of device pixels, so that at a ratio that is no whole number each
+    // side has the same width, as the board's frames have.
+    const qreal ratio = devicepixels::ratioOf(painter);
+    devicepixels::fillRing(
+        painter, devicepixels::area(outer, ratio), devicepixels::lineWidth(Width, ratio), QColor(Colour));
 }
 
 void paintAround(QPainter& painter, const QRect& around)
