@@ -3,7 +3,7 @@
 #include <algorithm>
 
 FrameCache::FrameCache(qint64 budgetBytes)
-    : m_budget(budgetBytes)
+    : m_entries(budgetBytes)
 {
 }
 
@@ -15,46 +15,23 @@ qint64 FrameCache::cost(const QImage& image, const QRegion& mask)
 
 const FrameCache::Entry* FrameCache::find(int frame)
 {
-    auto it = m_entries.find(frame);
-    if (it == m_entries.end())
-        return nullptr;
-    m_order.splice(m_order.begin(), m_order, it->use);
-    return &it->entry;
+    // Looking an entry up makes it the most recently used.
+    return m_entries.object(frame);
 }
 
 const FrameCache::Entry& FrameCache::insert(int frame, const QImage& image, const QRegion& mask)
 {
-    auto it = m_entries.find(frame);
-    if (it != m_entries.end()) {
-        m_bytes -= it->cost;
-        m_order.erase(it->use);
-        m_entries.erase(it);
-    }
-    m_order.push_front(frame);
-    Slot slot { Entry { image, mask }, cost(image, mask), m_order.begin() };
-    m_bytes += slot.cost;
-    m_entries.insert(frame, slot);
-    evict(frame);
-    return m_entries.find(frame)->entry;
-}
-
-void FrameCache::evict(int keep)
-{
-    while (m_bytes > m_budget && !m_order.empty() && m_order.back() != keep) {
-        const int oldest = m_order.back();
-        m_order.pop_back();
-        auto it = m_entries.find(oldest);
-        m_bytes -= it->cost;
-        m_entries.erase(it);
-    }
+    // The cache would refuse an entry costing more than the whole budget; the
+    // frame is shown all the same, so it is counted as the budget and stays alone.
+    const qint64 counted = std::min(cost(image, mask), budget());
+    m_entries.insert(frame, new Entry { image, mask }, counted);
+    return *m_entries.object(frame);
 }
 
 void FrameCache::clear()
 {
     m_entries.clear();
-    m_order.clear();
     m_failed.clear();
-    m_bytes = 0;
 }
 
 qint64 frameWait(qint64 due, qint64 now, qint64 lastShown, qint64 minimumMs)

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QHash>
+#include <QCache>
 #include <QImage>
 #include <QRegion>
 #include <QSet>
-
-#include <list>
 
 // The character's decoded frames with their window masks, bounded by the bytes
 // they take: the least recently shown is dropped first. A library can hold a
@@ -28,7 +26,8 @@ public:
     // The entry of frame, now the most recently used, or null.
     const Entry* find(int frame);
     // Keeps frame's picture and mask, then drops the least recently used others
-    // until the whole fits the budget (the entry just put stays, however large).
+    // until the whole fits the budget. The entry just put stays, however large:
+    // one over the whole budget is counted as the budget and stays alone.
     const Entry& insert(int frame, const QImage& image, const QRegion& mask);
 
     void markFailed(int frame) { m_failed.insert(frame); }
@@ -36,27 +35,16 @@ public:
 
     void clear();
 
-    qint64 bytes() const { return m_bytes; }
-    qint64 budget() const { return m_budget; }
-    int count() const { return int(m_entries.size()); }
+    qint64 bytes() const { return m_entries.totalCost(); }
+    qint64 budget() const { return m_entries.maxCost(); }
+    int count() const { return int(m_entries.count()); }
     bool contains(int frame) const { return m_entries.contains(frame); }
 
     // What an entry is counted as: the picture's pixels and the mask's rectangles.
     static qint64 cost(const QImage& image, const QRegion& mask);
 
 private:
-    struct Slot {
-        Entry entry;
-        qint64 cost = 0;
-        std::list<int>::iterator use;
-    };
-    void evict(int keep);
-
-    qint64 m_budget;
-    qint64 m_bytes = 0;
-    // Most recently used first.
-    std::list<int> m_order;
-    QHash<int, Slot> m_entries;
+    QCache<int, Entry> m_entries;
     QSet<int> m_failed;
 };
 
