@@ -3,6 +3,7 @@
 #include "texts.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -26,16 +27,6 @@ constexpr qint64 FileHeaderSize = 14;
 // The file header and the fields of the info header that the checks read (up to
 // the count of palette colours).
 constexpr qint64 HeaderFieldsSize = 50;
-
-quint32 le32(const QByteArray& b, int at)
-{
-    return qFromLittleEndian<quint32>(b.constData() + at);
-}
-
-quint16 le16(const QByteArray& b, int at)
-{
-    return qFromLittleEndian<quint16>(b.constData() + at);
-}
 
 Result failure(const QString& message)
 {
@@ -93,6 +84,7 @@ struct Header {
     int bitCount = 0;
     quint32 compression = 0;
     quint32 coloursUsed = 0;
+    bool complete = false;
 
     bool packed() const { return compression == 0 || compression == 3 || compression == 6; }
     bool runLength() const { return (compression == 1 && bitCount == 8) || (compression == 2 && bitCount == 4); }
@@ -115,41 +107,55 @@ struct Header {
     }
 };
 
-// The fields of headers whose info header is all there (checkHeaders makes sure).
+// The fields of the headers, read in their order; `complete` is false where
+// the bytes end before the last field the info header's kind has.
 Header headerOf(const QByteArray& bytes)
 {
     Header h;
-    h.pixelOffset = le32(bytes, 10);
-    h.infoSize = le32(bytes, 14);
+    QDataStream in(bytes);
+    in.setByteOrder(QDataStream::LittleEndian);
+    quint16 magic = 0;
+    quint32 fileSize = 0;
+    quint32 reserved = 0;
+    in >> magic >> fileSize >> reserved >> h.pixelOffset >> h.infoSize;
+    quint16 planes = 0;
+    quint16 bitCount = 0;
     if (h.infoSize == 12) {
-        h.width = le16(bytes, 18);
-        h.height = qint16(le16(bytes, 20));
-        h.bitCount = le16(bytes, 24);
+        quint16 width = 0;
+        qint16 height = 0;
+        in >> width >> height >> planes >> bitCount;
+        h.width = width;
+        h.height = height;
     } else {
-        h.width = qint32(le32(bytes, 18));
-        h.height = qint32(le32(bytes, 22));
-        h.bitCount = le16(bytes, 28);
-        h.compression = le32(bytes, 30);
-        h.coloursUsed = le32(bytes, 46);
+        qint32 width = 0;
+        qint32 height = 0;
+        quint32 imageSize = 0;
+        quint32 xPixelsPerMetre = 0;
+        quint32 yPixelsPerMetre = 0;
+        in >> width >> height >> planes >> bitCount >> h.compression >> imageSize >> xPixelsPerMetre >> yPixelsPerMetre
+            >> h.coloursUsed;
+        h.width = width;
+        h.height = height;
     }
+    h.bitCount = bitCount;
+    h.complete = in.status() == QDataStream::Ok;
     return h;
 }
 
 // Checks the headers of an uncompressed or bit-field bitmap against the
 // file's length. Compressed (RLE) data is left to the image reader, whose
 // output size is bounded by the dimension check done here first.
-// `bytes` holds at least the headers' fields; `size` is the length of the whole file.
+// `bytes` is the start of the file, its headers (fields missing from it make the
+// headers cut short); `size` is the length of the whole file.
 QString checkHeaders(const QByteArray& bytes, qint64 size)
 {
     if (size < FileHeaderSize + 4)
         return texts::bitmapNotValid();
-    const quint32 infoSize = le32(bytes, 14);
-    if (infoSize != 12 && infoSize < 40)
-        return texts::bitmapNotValid();
-    if (FileHeaderSize + qint64(infoSize) > size)
-        return texts::bitmapHeaderTruncated();
-    // The fields read below are all there.
     const Header h = headerOf(bytes);
+    if (h.infoSize != 12 && h.infoSize < 40)
+        return texts::bitmapNotValid();
+    if (FileHeaderSize + qint64(h.infoSize) > size || !h.complete)
+        return texts::bitmapHeaderTruncated();
     const qint64 width = h.width;
     const qint64 height = h.rows();
     if (width <= 0 || height <= 0)

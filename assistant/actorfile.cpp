@@ -3,8 +3,10 @@
 #include "texts.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImageReader>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -12,7 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <type_traits>
+#include <utility>
 
 #include <fcntl.h>
 #include <libdeflate.h>
@@ -27,79 +29,6 @@ namespace
 
 const char Magic[8] = { 'A', 'C', 'T', 'O', 'R', 'L', 'I', 'B' };
 const char PngSignature[8] = { '\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n' };
-
-// Reads little-endian fields from a byte range and never past its end;
-// once a read falls short every later read fails too.
-class Cursor
-{
-public:
-    explicit Cursor(const QByteArray& bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.constData()))
-        , m_left(bytes.size())
-    {
-    }
-
-    qint64 left() const { return m_left; }
-    bool ok() const { return m_ok; }
-    bool has(qint64 n)
-    {
-        if (n < 0 || n > m_left)
-            m_ok = false;
-        return m_ok;
-    }
-    quint8 u8()
-    {
-        if (!has(1))
-            return 0;
-        const quint8 v = m_data[0];
-        skip(1);
-        return v;
-    }
-    quint16 u16()
-    {
-        if (!has(2))
-            return 0;
-        const quint16 v = qFromLittleEndian<quint16>(m_data);
-        skip(2);
-        return v;
-    }
-    quint32 u32()
-    {
-        if (!has(4))
-            return 0;
-        const quint32 v = qFromLittleEndian<quint32>(m_data);
-        skip(4);
-        return v;
-    }
-    QByteArray bytes(qint64 n)
-    {
-        if (!has(n))
-            return {};
-        QByteArray v(reinterpret_cast<const char*>(m_data), static_cast<qsizetype>(n));
-        skip(n);
-        return v;
-    }
-    // The next n bytes in place, without a copy.
-    QByteArray view(qint64 n)
-    {
-        if (!has(n))
-            return {};
-        const QByteArray v = QByteArray::fromRawData(reinterpret_cast<const char*>(m_data), static_cast<qsizetype>(n));
-        skip(n);
-        return v;
-    }
-
-private:
-    void skip(qint64 n)
-    {
-        m_data += n;
-        m_left -= n;
-    }
-
-    const uchar* m_data;
-    qint64 m_left;
-    bool m_ok = true;
-};
 
 }
 
@@ -143,112 +72,136 @@ private:
 namespace
 {
 
-// Reads little-endian fields from a range of a library's file as Cursor does
-// from memory, through a small buffer: the pictures are streamed through
-// their checks, never held.
-class FileCursor
+// A range of a library's file as a device for QDataStream, read with pread so
+// that several readers, on any threads, can share the one open file. The
+// fields are read through a small buffer of its own; a read of a buffer's
+// worth or more goes straight to the caller. Unbuffered as far as QIODevice
+// is concerned, so that pos() is where the next byte comes from.
+class FileRange final : public QIODevice
 {
 public:
-    FileCursor(const LibraryFile& file, qint64 start, qint64 end)
+    FileRange(const LibraryFile& file, qint64 start, qint64 end)
         : m_file(file)
-        , m_pos(start)
-        , m_end(end)
+        , m_start(start)
+        , m_length(std::max<qint64>(0, end - start))
     {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
-    qint64 left() const { return m_end - m_pos; }
-    qint64 pos() const { return m_pos; }
-    bool ok() const { return m_ok; }
-    bool has(qint64 n)
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_length; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
     {
-        if (n < 0 || n > left())
-            m_ok = false;
-        return m_ok;
-    }
-    quint8 u8()
-    {
-        uchar b[1] = {};
-        take(b, 1);
-        return b[0];
-    }
-    quint16 u16()
-    {
-        uchar b[2] = {};
-        return take(b, 2) ? qFromLittleEndian<quint16>(b) : 0;
-    }
-    quint32 u32()
-    {
-        uchar b[4] = {};
-        return take(b, 4) ? qFromLittleEndian<quint32>(b) : 0;
-    }
-    QByteArray bytes(qint64 n)
-    {
-        if (!has(n))
-            return {};
-        QByteArray v(static_cast<qsizetype>(n), Qt::Uninitialized);
-        return take(v.data(), n) ? v : QByteArray();
-    }
-    bool skip(qint64 n)
-    {
-        if (!has(n))
-            return false;
-        m_pos += n;
-        return true;
-    }
-    // Hands the next n bytes to `piece(data, length)`, a buffer's worth at a time.
-    template <class Piece> bool stream(qint64 n, Piece&& piece)
-    {
-        if (!has(n))
-            return false;
-        while (n > 0) {
-            if (!fill())
-                return false;
-            const qint64 inBuffer = std::min(n, m_bufferStart + m_bufferLength - m_pos);
-            piece(m_buffer.constData() + (m_pos - m_bufferStart), inBuffer);
-            m_pos += inBuffer;
-            n -= inBuffer;
+        const qint64 at = pos();
+        const qint64 n = std::min(maxSize, m_length - at);
+        if (n <= 0)
+            return 0;
+        if (n >= BufferSize)
+            return m_file.readAt(m_start + at, data, n) ? n : -1;
+        qint64 done = 0;
+        while (done < n) {
+            if (!fill(at + done))
+                return -1;
+            const qint64 inBuffer = std::min(n - done, m_bufferStart + m_bufferLength - (at + done));
+            std::memcpy(data + done, m_buffer.constData() + (at + done - m_bufferStart), size_t(inBuffer));
+            done += inBuffer;
         }
-        return true;
+        return done;
     }
+    qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     // Below the size glibc is told to map on its own: the buffer comes from the heap.
     static constexpr qint64 BufferSize = 64 * 1024;
 
-    bool take(void* out, qint64 n)
+    // The buffer holds the byte at `at`, or fill reads from there on.
+    bool fill(qint64 at)
     {
-        auto* at = static_cast<char*>(out);
-        return stream(n, [&at](const char* data, qint64 length) {
-            std::memcpy(at, data, size_t(length));
-            at += length;
-        });
-    }
-    // The buffer holds the byte at m_pos, or fill reads from there on.
-    bool fill()
-    {
-        if (m_pos >= m_bufferStart && m_pos < m_bufferStart + m_bufferLength)
+        if (at >= m_bufferStart && at < m_bufferStart + m_bufferLength)
             return true;
         if (m_buffer.isEmpty())
             m_buffer.resize(BufferSize);
-        const qint64 length = std::min(BufferSize, left());
-        if (!m_file.readAt(m_pos, m_buffer.data(), length)) {
-            m_ok = false;
-            m_bufferLength = 0;
+        const qint64 length = std::min(BufferSize, m_length - at);
+        m_bufferLength = 0;
+        if (!m_file.readAt(m_start + at, m_buffer.data(), length))
             return false;
-        }
-        m_bufferStart = m_pos;
+        m_bufferStart = at;
         m_bufferLength = length;
         return true;
     }
 
     const LibraryFile& m_file;
-    qint64 m_pos;
-    qint64 m_end;
+    qint64 m_start;
+    qint64 m_length;
     QByteArray m_buffer;
     qint64 m_bufferStart = 0;
     qint64 m_bufferLength = 0;
-    bool m_ok = true;
 };
+
+// The library's fields are little-endian; a stream that runs short, or is
+// told a length it does not hold, stays failed for good.
+void littleEndian(QDataStream& in)
+{
+    in.setByteOrder(QDataStream::LittleEndian);
+}
+
+qint64 left(const QDataStream& in)
+{
+    return in.device()->size() - in.device()->pos();
+}
+
+bool ok(const QDataStream& in)
+{
+    return in.status() == QDataStream::Ok;
+}
+
+// Whether n more bytes are there; fails the stream when they are not.
+bool has(QDataStream& in, qint64 n)
+{
+    if (n < 0 || n > left(in))
+        in.setStatus(QDataStream::ReadPastEnd);
+    return ok(in);
+}
+
+template <class T> T field(QDataStream& in)
+{
+    T value = 0;
+    in >> value;
+    return value;
+}
+
+QByteArray bytes(QDataStream& in, qint64 n)
+{
+    if (!has(in, n))
+        return {};
+    QByteArray v(static_cast<qsizetype>(n), Qt::Uninitialized);
+    if (in.readRawData(v.data(), int(n)) != n) {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return {};
+    }
+    return v;
+}
+
+// Hands the next n bytes to `piece(data, length)`, a chunk at a time.
+template <class Piece> bool stream(QDataStream& in, qint64 n, Piece&& piece)
+{
+    constexpr qint64 Chunk = 64 * 1024;
+    if (!has(in, n))
+        return false;
+    QByteArray chunk(static_cast<qsizetype>(std::min(n, Chunk)), Qt::Uninitialized);
+    while (n > 0) {
+        const int length = int(std::min(n, Chunk));
+        if (in.readRawData(chunk.data(), length) != length) {
+            in.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        piece(chunk.constData(), qint64(length));
+        n -= length;
+    }
+    return true;
+}
 
 int roleIndex(quint16 value, int animationCount, bool* ok)
 {
@@ -259,29 +212,10 @@ int roleIndex(quint16 value, int animationCount, bool* ok)
     return value;
 }
 
-void putU16(QByteArray& out, int v)
-{
-    uchar b[2];
-    qToLittleEndian<quint16>(static_cast<quint16>(v), b);
-    out.append(reinterpret_cast<const char*>(b), 2);
-}
-
-void putU32(QByteArray& out, quint32 v)
-{
-    uchar b[4];
-    qToLittleEndian<quint32>(v, b);
-    out.append(reinterpret_cast<const char*>(b), 4);
-}
-
 quint16 roleValue(int index)
 {
     return index < 0 ? NoAnimation : static_cast<quint16>(index);
 }
-
-}
-
-namespace
-{
 
 QImage decodePng(const QByteArray& png, int width, int height)
 {
@@ -321,37 +255,22 @@ quint32 checksum(const QByteArray& bytes)
 }
 
 // One set of pictures, `count` of them, each `width` x `height`: version 2 gives
-// each its length and checksum, version 1 its length only.
-bool readPictures(Cursor& in, int version, int count, int width, int height, QVector<QByteArray>* out)
+// each its length and checksum, version 1 its length only. Each is streamed
+// through its checks, and its place kept: `base` is where the stream's first
+// byte lies in the library.
+bool readPictures(
+    QDataStream& in, qint64 base, int version, int count, int width, int height, QVector<PictureSpan>* out)
 {
     out->reserve(count);
     for (int i = 0; i < count; ++i) {
-        const quint32 length = in.u32();
-        const quint32 stored = version >= 2 ? in.u32() : 0;
-        if (!in.ok() || length < 8 || length > in.left())
+        const quint32 length = field<quint32>(in);
+        const quint32 stored = version >= 2 ? field<quint32>(in) : 0;
+        if (!ok(in) || length < 8 || length > left(in))
             return false;
-        const QByteArray png = in.view(length);
-        if (!pngOfSize(png, width, height) || (version >= 2 && checksum(png) != stored))
-            return false;
-        out->append(png);
-    }
-    return true;
-}
-
-// The same for pictures left in the file: each is streamed through its checks
-// and its place kept.
-bool readPictures(FileCursor& in, int version, int count, int width, int height, QVector<PictureSpan>* out)
-{
-    out->reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const quint32 length = in.u32();
-        const quint32 stored = version >= 2 ? in.u32() : 0;
-        if (!in.ok() || length < 8 || length > in.left())
-            return false;
-        const PictureSpan span { in.pos(), length, stored };
+        const PictureSpan span { base + in.device()->pos(), length, stored };
         QByteArray head;
         quint32 sum = 0;
-        const bool read = in.stream(length, [&](const char* data, qint64 n) {
+        const bool read = stream(in, length, [&](const char* data, qint64 n) {
             if (head.size() < 33)
                 head.append(data, std::min<qint64>(n, 33 - head.size()));
             if (version >= 2)
@@ -364,17 +283,6 @@ bool readPictures(FileCursor& in, int version, int count, int width, int height,
     return true;
 }
 
-// Where a set's pictures go: their bytes for a library in memory, their places for one in its file.
-QVector<QByteArray>* setOf(Actor& actor, bool larger, Cursor&)
-{
-    return larger ? &actor.frames2x : &actor.frames;
-}
-
-QVector<PictureSpan>* setOf(Actor& actor, bool larger, FileCursor&)
-{
-    return larger ? &actor.frameSpans2x : &actor.frameSpans;
-}
-
 QVector<QByteArray> picturesOf(const Actor& actor, bool larger)
 {
     QVector<QByteArray> pictures;
@@ -385,13 +293,13 @@ QVector<QByteArray> picturesOf(const Actor& actor, bool larger)
     return pictures;
 }
 
-void putPictures(QByteArray& out, int version, const QVector<QByteArray>& pictures)
+void putPictures(QDataStream& out, int version, const QVector<QByteArray>& pictures)
 {
     for (const QByteArray& png : pictures) {
-        putU32(out, static_cast<quint32>(png.size()));
+        out << static_cast<quint32>(png.size());
         if (version >= 2)
-            putU32(out, checksum(png));
-        out.append(png);
+            out << checksum(png);
+        out.writeRawData(png.constData(), int(png.size()));
     }
 }
 
@@ -403,23 +311,27 @@ qint64 picturesSize(int version, const QVector<QByteArray>& pictures)
     return size;
 }
 
-// Takes a library apart, from memory or from its file: everything but the
-// pictures' own bytes goes into `result`. With Pictures::Base (a file only)
-// the pictures at twice the size are passed over.
-template <class In> Status parseLibrary(In& in, Actor& result, Pictures pictures)
+// Where the stream reads from: a library in memory, or one left in its file,
+// whose pictures at twice the size may be passed over (Pictures::Base).
+enum class Source { Memory, File };
+
+// Takes a library apart: everything but the pictures' own bytes goes into
+// `result`, the pictures as their places in the library.
+Status parseLibrary(QDataStream& in, Source source, Actor& result, Pictures pictures)
 {
-    const QByteArray magic = in.bytes(8);
-    if (!in.ok() || std::memcmp(magic.constData(), Magic, 8) != 0)
+    littleEndian(in);
+    const QByteArray magic = bytes(in, 8);
+    if (!ok(in) || std::memcmp(magic.constData(), Magic, 8) != 0)
         return Status::Invalid;
-    const int version = in.u16();
-    const int width = in.u16();
-    const int height = in.u16();
-    const int frameCount = in.u16();
-    const int animationCount = in.u16();
-    const quint16 show = in.u16();
-    const quint16 hide = in.u16();
-    const quint16 idle = in.u16();
-    if (!in.ok() || version < 1 || version > Version)
+    const int version = field<quint16>(in);
+    const int width = field<quint16>(in);
+    const int height = field<quint16>(in);
+    const int frameCount = field<quint16>(in);
+    const int animationCount = field<quint16>(in);
+    const quint16 show = field<quint16>(in);
+    const quint16 hide = field<quint16>(in);
+    const quint16 idle = field<quint16>(in);
+    if (!ok(in) || version < 1 || version > Version)
         return Status::Invalid;
     if (width < 1 || width > MaxSide || height < 1 || height > MaxSide)
         return Status::Invalid;
@@ -438,33 +350,33 @@ template <class In> Status parseLibrary(In& in, Actor& result, Pictures pictures
 
     // Each picture needs at least its length (and checksum) field, each animation its fixed part.
     const int pictureField = version >= 2 ? 8 : 4;
-    if (!in.has(qint64(frameCount) * pictureField + qint64(animationCount) * 5))
+    if (!has(in, qint64(frameCount) * pictureField + qint64(animationCount) * 5))
         return Status::Invalid;
     if (version == 1) {
-        if (!readPictures(in, version, frameCount, width, height, setOf(result, false, in)))
+        if (!readPictures(in, 0, version, frameCount, width, height, &result.frameSpans))
             return Status::Invalid;
     } else {
-        const quint32 baseSize = in.u32();
-        const quint32 doubleSize = in.u32();
-        if (!in.ok() || baseSize > in.left())
+        const quint32 baseSize = field<quint32>(in);
+        const quint32 doubleSize = field<quint32>(in);
+        if (!ok(in) || baseSize > left(in))
             return Status::Invalid;
-        const qint64 before = in.left();
-        if (!readPictures(in, version, frameCount, width, height, setOf(result, false, in))
-            || before - in.left() != baseSize)
+        const qint64 before = left(in);
+        if (!readPictures(in, 0, version, frameCount, width, height, &result.frameSpans)
+            || before - left(in) != baseSize)
             return Status::Invalid;
         if (doubleSize > 0) {
-            if (doubleSize > in.left())
+            if (doubleSize > left(in))
                 return Status::Invalid;
-            const qint64 start = in.left();
+            const qint64 start = left(in);
             bool passOver = false;
-            if constexpr (std::is_same_v<In, FileCursor>) {
-                result.largerSetOffset = in.pos();
+            if (source == Source::File) {
+                result.largerSetOffset = in.device()->pos();
                 result.largerSetLength = doubleSize;
-                passOver = pictures == Pictures::Base && in.skip(doubleSize);
+                passOver = pictures == Pictures::Base && in.skipRawData(int(doubleSize)) == int(doubleSize);
             }
-            if (!passOver && !readPictures(in, version, frameCount, width * 2, height * 2, setOf(result, true, in)))
+            if (!passOver && !readPictures(in, 0, version, frameCount, width * 2, height * 2, &result.frameSpans2x))
                 return Status::Invalid;
-            if (start - in.left() != doubleSize)
+            if (start - left(in) != doubleSize)
                 return Status::Invalid;
             result.libraryHas2x = true;
         }
@@ -473,26 +385,26 @@ template <class In> Status parseLibrary(In& in, Actor& result, Pictures pictures
     result.animations.reserve(animationCount);
     for (int i = 0; i < animationCount; ++i) {
         ActorAnimation animation;
-        animation.kind = in.u16();
-        const int nameLength = in.u8();
+        animation.kind = field<quint16>(in);
+        const int nameLength = field<quint8>(in);
         QStringDecoder utf8(
             QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        animation.name = utf8(in.bytes(nameLength));
-        const int stepCount = in.u16();
-        if (!in.ok() || utf8.hasError() || stepCount < 1 || stepCount > MaxSteps || !in.has(qint64(stepCount) * 4))
+        animation.name = utf8(bytes(in, nameLength));
+        const int stepCount = field<quint16>(in);
+        if (!ok(in) || utf8.hasError() || stepCount < 1 || stepCount > MaxSteps || !has(in, qint64(stepCount) * 4))
             return Status::Invalid;
         animation.steps.reserve(stepCount);
         for (int s = 0; s < stepCount; ++s) {
             ActorStep step;
-            step.frame = in.u16();
-            step.durationMs = in.u16();
+            step.frame = field<quint16>(in);
+            step.durationMs = field<quint16>(in);
             if (step.frame >= frameCount || step.durationMs < 1 || step.durationMs > MaxStepMs)
                 return Status::Invalid;
             animation.steps.append(step);
         }
         result.animations.append(std::move(animation));
     }
-    if (!in.ok() || in.left() != 0)
+    if (!ok(in) || left(in) != 0)
         return Status::Invalid;
     return Status::Ok;
 }
@@ -540,9 +452,19 @@ Status parse(const QByteArray& bytes, Actor* actor)
 {
     // The frames point into the bytes: a copy of our own, as the caller's may not own theirs.
     const QByteArray owned(bytes.constData(), bytes.size());
-    Cursor in(owned);
+    QDataStream in(owned);
     Actor result;
-    if (parseLibrary(in, result, Pictures::All) != Status::Ok || checkFirstFrames(result) != Status::Ok)
+    if (parseLibrary(in, Source::Memory, result, Pictures::All) != Status::Ok)
+        return Status::Invalid;
+    // A library in memory holds its pictures' bytes rather than their places.
+    for (auto [spans, frames] :
+        { std::pair { &result.frameSpans, &result.frames }, std::pair { &result.frameSpans2x, &result.frames2x } }) {
+        frames->reserve(spans->size());
+        for (const PictureSpan& span : std::as_const(*spans))
+            frames->append(QByteArray::fromRawData(owned.constData() + span.offset, qsizetype(span.length)));
+        spans->clear();
+    }
+    if (checkFirstFrames(result) != Status::Ok)
         return Status::Invalid;
     result.storage = { owned };
     *actor = std::move(result);
@@ -568,9 +490,10 @@ Status read(const QString& path, Actor* actor, Pictures pictures, FirstFrames fi
         return Status::Invalid;
     }
     auto file = std::make_shared<const LibraryFile>(fd, qint64(st.st_size));
-    FileCursor in(*file, 0, file->size());
+    FileRange range(*file, 0, file->size());
+    QDataStream in(&range);
     Actor result;
-    if (parseLibrary(in, result, pictures) != Status::Ok)
+    if (parseLibrary(in, Source::File, result, pictures) != Status::Ok)
         return Status::Invalid;
     result.file = std::move(file);
     if (firstFrames == FirstFrames::Decode && checkFirstFrames(result) != Status::Ok)
@@ -584,10 +507,13 @@ Status readLargerPictures(const Actor& actor, QVector<PictureSpan>* spans)
     spans->clear();
     if (!actor.file || actor.largerSetLength == 0)
         return Status::Ok;
-    FileCursor in(*actor.file, actor.largerSetOffset, actor.largerSetOffset + actor.largerSetLength);
+    FileRange range(*actor.file, actor.largerSetOffset, actor.largerSetOffset + actor.largerSetLength);
+    QDataStream in(&range);
+    littleEndian(in);
     QVector<PictureSpan> read;
-    if (!readPictures(in, actor.version, actor.frameCount(), actor.width * 2, actor.height * 2, &read) || in.left() != 0
-        || read.isEmpty())
+    if (!readPictures(
+            in, actor.largerSetOffset, actor.version, actor.frameCount(), actor.width * 2, actor.height * 2, &read)
+        || left(in) != 0 || read.isEmpty())
         return Status::Invalid;
     // The first of them, as the whole read decodes it.
     Actor first;
@@ -604,35 +530,29 @@ QByteArray serialize(const Actor& actor)
 {
     const QVector<QByteArray> frames = picturesOf(actor, false);
     const QVector<QByteArray> frames2x = picturesOf(actor, true);
-    QByteArray out(Magic, 8);
-    putU16(out, actor.version);
-    putU16(out, actor.width);
-    putU16(out, actor.height);
-    putU16(out, static_cast<int>(frames.size()));
-    putU16(out, static_cast<int>(actor.animations.size()));
-    putU16(out, roleValue(actor.showAnimation));
-    putU16(out, roleValue(actor.hideAnimation));
-    putU16(out, roleValue(actor.idleAnimation));
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    littleEndian(out);
+    out.writeRawData(Magic, 8);
+    out << quint16(actor.version) << quint16(actor.width) << quint16(actor.height) << quint16(frames.size())
+        << quint16(actor.animations.size()) << roleValue(actor.showAnimation) << roleValue(actor.hideAnimation)
+        << roleValue(actor.idleAnimation);
     if (actor.version >= 2) {
-        putU32(out, static_cast<quint32>(picturesSize(actor.version, frames)));
-        putU32(out, static_cast<quint32>(picturesSize(actor.version, frames2x)));
+        out << quint32(picturesSize(actor.version, frames)) << quint32(picturesSize(actor.version, frames2x));
         putPictures(out, actor.version, frames);
         putPictures(out, actor.version, frames2x);
     } else {
         putPictures(out, actor.version, frames);
     }
     for (const ActorAnimation& animation : actor.animations) {
-        putU16(out, animation.kind);
         const QByteArray name = animation.name.toUtf8().left(255);
-        out.append(static_cast<char>(name.size()));
-        out.append(name);
-        putU16(out, static_cast<int>(animation.steps.size()));
-        for (const ActorStep& step : animation.steps) {
-            putU16(out, step.frame);
-            putU16(out, step.durationMs);
-        }
+        out << quint16(animation.kind) << quint8(name.size());
+        out.writeRawData(name.constData(), int(name.size()));
+        out << quint16(animation.steps.size());
+        for (const ActorStep& step : animation.steps)
+            out << quint16(step.frame) << quint16(step.durationMs);
     }
-    return out;
+    return bytes;
 }
 
 QString failureMessage(const QString& path, Status status)
