@@ -306,7 +306,7 @@ private Q_SLOTS:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             kind = box->icon();
-            icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))->pixmap();
+            icon = box->iconPixmap();
             box->button(QMessageBox::Ok)->click();
         });
         criticalbox::show(
