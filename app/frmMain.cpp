@@ -39,11 +39,6 @@ namespace
 // Opacity of the whole window, out of 255.
 constexpr int AlphaBlendValue = 215;
 
-// Something went wrong in the window's creation; the message is shown in the error box.
-struct CreateFailure {
-    QString message;
-};
-
 }
 
 TfMain::TfMain(QWidget* parent)
@@ -141,43 +136,43 @@ QLabel* TfMain::ImageBG() const
 
 void TfMain::FormCreate()
 {
-    try {
-        Level = 1;
+    Level = 1;
 
-        // The background from the working directory, the character from beside
-        // the executable: read as the game started, or now.
-        const QString programFolder = QCoreApplication::applicationDirPath();
-        std::optional<startupfiles::Files> ahead
-            = startupfiles::take(bitmapfile::workingFolder(nullptr), programFolder);
-        bitmapfile::Result picture = ahead
-            ? std::move(ahead->background)
-            : bitmapfile::readInWorkingFolder(QString::fromLatin1(startupfiles::BackgroundName));
-        if (!picture.ok())
-            throw CreateFailure { picture.error };
-        m_background = densebackground::opaque(picture.image);
-        // On a dense screen the thread smooths the picture for it meanwhile.
-        if (ahead && ahead->denseBackground.valid()) {
-            m_denseBackground = std::move(ahead->denseBackground);
-            m_denseBackgroundRatio = ahead->denseRatio;
-        }
-
-        setWindowOpacity(AlphaBlendValue / 255.0);
-        m_translucent = true;
-
-        showBackground();
-        applyColourKey();
-
-        QString failure;
-        const bool loaded = ahead
-            ? Assistant.setActorLibrary(std::move(ahead->actorLibrary), &failure)
-            : Assistant.setActorLibrary(
-                programFolder + QLatin1Char('/') + QString::fromLatin1(startupfiles::ActorLibraryName), &failure);
-        if (!loaded)
-            throw CreateFailure { failure };
-        m_characterWaits = true;
-    } catch (const CreateFailure& failure) {
-        errorbox::showFailure(nullptr, failure.message);
+    // The background from the working directory, the character from beside
+    // the executable: read as the game started, or now. The first that fails
+    // is shown in the error box, and the rest is not made.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    std::optional<startupfiles::Files> ahead = startupfiles::take(bitmapfile::workingFolder(nullptr), programFolder);
+    bitmapfile::Result picture = ahead
+        ? std::move(ahead->background)
+        : bitmapfile::readInWorkingFolder(QString::fromLatin1(startupfiles::BackgroundName));
+    if (!picture.ok()) {
+        errorbox::showFailure(nullptr, picture.error);
+        return;
     }
+    m_background = densebackground::opaque(picture.image);
+    // On a dense screen the thread smooths the picture for it meanwhile.
+    if (ahead && ahead->denseBackground.valid()) {
+        m_denseBackground = std::move(ahead->denseBackground);
+        m_denseBackgroundRatio = ahead->denseRatio;
+    }
+
+    setWindowOpacity(AlphaBlendValue / 255.0);
+    m_translucent = true;
+
+    showBackground();
+    applyColourKey();
+
+    QString failure;
+    const bool loaded = ahead
+        ? Assistant.setActorLibrary(std::move(ahead->actorLibrary), &failure)
+        : Assistant.setActorLibrary(
+            programFolder + QLatin1Char('/') + QString::fromLatin1(startupfiles::ActorLibraryName), &failure);
+    if (!loaded) {
+        errorbox::showFailure(nullptr, failure);
+        return;
+    }
+    m_characterWaits = true;
 }
 
 // The background at the device's resolution, smoothly scaled on a dense screen.

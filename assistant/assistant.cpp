@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace
@@ -501,11 +502,17 @@ void Assistant::startReadingLargerPictures()
     if (!m_actor->libraryHas2x || m_actor->hasLargerPictures() || m_triedLargerPictures)
         return;
     m_triedLargerPictures = true;
-    m_largerPictures = std::async(std::launch::async, [actor = *m_actor] {
-        QVector<PictureSpan> spans;
-        actorfile::readLargerPictures(actor, &spans);
-        return spans;
-    });
+    // The standard library throws when it cannot start the thread; the larger
+    // pictures then stay unread, and the frames are enlarged instead.
+    try {
+        m_largerPictures = std::async(std::launch::async, [actor = *m_actor] {
+            QVector<PictureSpan> spans;
+            actorfile::readLargerPictures(actor, &spans);
+            return spans;
+        });
+    } catch (const std::system_error&) {
+        m_largerPictures = {};
+    }
 }
 
 void Assistant::ratioChanged()

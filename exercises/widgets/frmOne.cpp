@@ -73,38 +73,30 @@ void TfOne::btnRestartClick()
 }
 
 // Colours every row, frames the pictures of the wrong rows on the board, shows a pale
-// copy of each where its answer points, and has the assistant say the verdict. A text that is no whole number, or any
-// failure on the way up to the announcement, ends the check with the error box instead; the colours and frames set so
-// far stay.
+// copy of each where its answer points, and has the assistant say the verdict. A text that is no whole number ends
+// the check with the error box instead; the colours and frames set so far stay.
 void TfOne::btnCheckErrorsClick()
 {
-    bool failed = false;
-    try {
-        TableGrid answers(*ui->GridInput);
-        const EntryCheckResult result = checkEntryAnswers(frmOne::boardState, answers);
-        overlay::BoardMarks marks;
-        marks.mistakes = entryMistakes(frmOne::boardState, result);
-        const qreal ratio = ui->Image->devicePixelRatioF();
-        QVector<accessible::BoardPicture> pointed;
-        for (const PointedAnswer& p : entryPointedCells(frmOne::boardState, result)) {
-            marks.pointed.append({ p.cell, host().imageList().picture(p.row).forRatio(ratio) });
-            pointed.append({ p.cell, p.row + 1 });
-        }
-        showMarks(marks, pointed);
-        if (result.kind == EntryCheckResult::Kind::NotANumber) {
-            failed = true;
-        } else {
-            const bool allRight = result.kind == EntryCheckResult::Kind::AllRight;
-            patterns().checked(result.mistakes);
-            const Phrase streak = streakOfChecks().checked(allRight, host().level());
-            host().AnnounceResult(allRight, withStreak(entryResultText(result), streak));
-        }
-    } catch (...) {
-        failed = true;
+    TableGrid answers(*ui->GridInput);
+    const EntryCheckResult result = checkEntryAnswers(frmOne::boardState, answers);
+    overlay::BoardMarks marks;
+    marks.mistakes = entryMistakes(frmOne::boardState, result);
+    const qreal ratio = ui->Image->devicePixelRatioF();
+    QVector<accessible::BoardPicture> pointed;
+    for (const PointedAnswer& p : entryPointedCells(frmOne::boardState, result)) {
+        marks.pointed.append({ p.cell, host().imageList().picture(p.row).forRatio(ratio) });
+        pointed.append({ p.cell, p.row + 1 });
     }
-    if (failed)
+    showMarks(marks, pointed);
+    if (result.kind == EntryCheckResult::Kind::NotANumber) {
         showSpokenErrorBox([this] { criticalbox::show(this, entryNotANumberCaption(), entryNotANumberText().written); },
             entryNotANumberText());
+        return;
+    }
+    const bool allRight = result.kind == EntryCheckResult::Kind::AllRight;
+    patterns().checked(result.mistakes);
+    const Phrase streak = streakOfChecks().checked(allRight, host().level());
+    host().AnnounceResult(allRight, withStreak(entryResultText(result), streak));
 }
 
 // Only the clicked cell turns white; the row's other cell keeps its verdict.
