@@ -2,13 +2,11 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 // The error box the application shows when its start-up meets a failure:
-// caption "Клетомир", the error icon, one OK button. Every such box goes
-// through here so that tests can answer it and see what it said.
+// caption "Клетомир", the error icon, one OK button. It is the game's one error
+// box (criticalbox), whose handler is where tests answer it and see what it said.
 namespace errorbox
 {
 
@@ -18,9 +16,5 @@ QString withPeriod(const QString& message);
 
 // Shows the box modally and returns once it has been dismissed.
 void showFailure(QWidget* parent, const QString& message);
-
-// Replaces the box for tests; an empty function restores the real one.
-using Handler = std::function<void(const QString& caption, const QString& text)>;
-void setHandler(Handler handler);
 
 }

@@ -26,12 +26,6 @@ constexpr int DefaultSide = 128;
 // at most 25 frames a second are decoded and shown.
 constexpr qint64 MinFrameMs = 40;
 
-Assistant::MessageHook& messageHook()
-{
-    static Assistant::MessageHook hook;
-    return hook;
-}
-
 }
 
 Assistant::Assistant(QObject* parent)
@@ -213,12 +207,6 @@ void Assistant::MessageDlg(const Phrase& text)
     closeHint();
     const int said = say(text);
     const QPointer<Assistant> self(this);
-    if (messageHook()) {
-        messageHook()(MsgDlg.Title, text.written);
-        if (self)
-            stopSaying(said);
-        return;
-    }
     Balloon balloon(MsgDlg.Title, text.written);
     balloon.placeBeside(stageRect());
     QPointer<Balloon> outer = m_balloon;
@@ -384,11 +372,6 @@ void Assistant::popUpMenu(const QPoint& globalPos)
 void Assistant::setRandomSource(AnimationRandom* random)
 {
     m_random = random ? random : &m_systemRandom;
-}
-
-void Assistant::setMessageHook(MessageHook hook)
-{
-    messageHook() = std::move(hook);
 }
 
 void Assistant::advance()

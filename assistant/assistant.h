@@ -14,7 +14,6 @@
 #include <QRegion>
 #include <QTimer>
 
-#include <functional>
 #include <future>
 #include <memory>
 
@@ -166,11 +165,6 @@ public:
     // The source of the random choice among a kind's animations; not owned.
     // Null restores the system's generator.
     void setRandomSource(AnimationRandom* random);
-
-    // Replaces every message balloon by a function, for tests of the code
-    // that uses the component; an empty function restores the balloon.
-    using MessageHook = std::function<void(const QString& title, const QString& text)>;
-    static void setMessageHook(MessageHook hook);
 
 Q_SIGNALS:
     // An animation began to play: named as in the library, with its kind as

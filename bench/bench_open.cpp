@@ -4,7 +4,7 @@
 // run is reported on its own: it pays for what Qt sets up only once.
 #include "benchmain.h"
 
-#include "errorbox.h"
+#include "criticalbox.h"
 #include "frmMain.h"
 #include "frmOne.h"
 #include "frmTwo.h"
@@ -27,8 +27,9 @@ TfMain& menu()
     static TfMain* window = [] {
         // bg.dat is read from the working folder; a failure must not open a modal box here.
         QDir::setCurrent(gameDir());
-        errorbox::setHandler(
-            [](const QString&, const QString& text) { qWarning("start-up failure: %ls", qUtf16Printable(text)); });
+        criticalbox::setHandler([](QWidget*, const QString&, const QString& text) {
+            qWarning("start-up failure: %ls", qUtf16Printable(text));
+        });
         auto* w = new TfMain;
         fMain = w;
         w->Level = 3;

@@ -1,6 +1,6 @@
 #include "boardstate.h"
 #include "coordtable.h"
-#include "errorbox.h"
+#include "criticalbox.h"
 #include "focusmarks.h"
 #include "fontfaces.h"
 #include "fonts.h"
@@ -171,12 +171,12 @@ private Q_SLOTS:
         m_startDir = QDir::currentPath();
         // No bg.dat here: the menu comes up without its picture, which these tests do not need.
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        errorbox::setHandler([](const QString&, const QString&) {});
+        criticalbox::setHandler([](QWidget*, const QString&, const QString&) {});
     }
 
     void cleanupTestCase()
     {
-        errorbox::setHandler({});
+        criticalbox::setHandler({});
         QDir::setCurrent(m_startDir);
     }
 

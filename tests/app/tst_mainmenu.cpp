@@ -1,3 +1,4 @@
+#include "criticalbox.h"
 #include "errorbox.h"
 #include "focusmarks.h"
 #include "fontfaces.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        errorbox::setHandler({});
+        criticalbox::setHandler({});
         QDir::setCurrent(m_startDir);
     }
 
@@ -241,7 +242,7 @@ private Q_SLOTS:
         const QString folder = m_dir.path() + u"/x<font size=7 color=red>ОПАСНО"_qs;
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QDir::setCurrent(folder));
-        errorbox::setHandler({});
+        criticalbox::setHandler({});
         QString seenTitle, seenText;
         Qt::TextFormat format = Qt::AutoText;
         QTimer::singleShot(0, this, [&] {
@@ -267,7 +268,7 @@ private Q_SLOTS:
     void startupErrorBoxWearsTheIcon()
     {
         QApplication::setWindowIcon(QIcon());
-        errorbox::setHandler({});
+        criticalbox::setHandler({});
         QList<QSize> sizes;
         QImage drawn;
         QTimer::singleShot(0, this, [&] {

@@ -1,7 +1,7 @@
 #include "balloon.h"
 #include "balloonanswer.h"
 #include "characterwindow.h"
-#include "errorbox.h"
+#include "criticalbox.h"
 #include "frmMain.h"
 #include "images.h"
 #include "recordedboxes.h"
@@ -80,7 +80,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        errorbox::setHandler({});
+        criticalbox::setHandler({});
         QDir::setCurrent(m_startDir);
         QFile::remove(libraryPath());
     }

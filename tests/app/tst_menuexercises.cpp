@@ -1,6 +1,6 @@
 #include "boardstate.h"
 #include "coordtable.h"
-#include "errorbox.h"
+#include "criticalbox.h"
 #include "focusmarks.h"
 #include "frmMain.h"
 #include "frmOne.h"
@@ -42,7 +42,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // Start-up failures (no bg.dat here) are recorded instead of shown.
-        errorbox::setHandler([](const QString&, const QString&) {});
+        criticalbox::setHandler([](QWidget*, const QString&, const QString&) {});
     }
     void init()
     {
@@ -57,7 +57,7 @@ private Q_SLOTS:
         delete fTwo.data();
         m_menu.reset();
     }
-    void cleanupTestCase() { errorbox::setHandler({}); }
+    void cleanupTestCase() { criticalbox::setHandler({}); }
 
     void openAndClose_data();
     void openAndClose();

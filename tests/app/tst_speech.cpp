@@ -5,7 +5,6 @@
 #include "coordtable.h"
 #include "criticalbox.h"
 #include "entrycheck.h"
-#include "errorbox.h"
 #include "fakespeaker.h"
 #include "frmMain.h"
 #include "frmOne.h"
@@ -36,6 +35,12 @@ namespace
 QStringList said(const QString& text)
 {
     return { QStringLiteral("say: ") + text };
+}
+
+// No error box is expected unless a test says so: one that comes fails the test.
+void failOnEveryBox()
+{
+    criticalbox::setHandler([](QWidget*, const QString&, const QString& text) { QFAIL(qPrintable(text)); });
 }
 
 // What the speaker is given for a phrase: its spoken form.
@@ -110,12 +115,12 @@ private Q_SLOTS:
         const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/rana.aal");
         QFile::remove(library);
         QVERIFY(QFile::copy(QStringLiteral(KLETOMIR_RANA_AAL), library));
-        errorbox::setHandler([](const QString&, const QString& text) { QFAIL(qPrintable(text)); });
+        failOnEveryBox();
     }
 
     void cleanupTestCase()
     {
-        errorbox::setHandler({});
+        criticalbox::setHandler({});
         QDir::setCurrent(m_startDir);
     }
 
@@ -537,7 +542,7 @@ private Q_SLOTS:
         criticalbox::setHandler([&](QWidget*, const QString&, const QString&) { whileOpen = m_speaker->log; });
         fOne->GridInput()->setCellText(0, 0, QStringLiteral("a"));
         QTest::mouseClick(fOne->btnCheckErrors(), Qt::LeftButton);
-        criticalbox::setHandler({});
+        failOnEveryBox();
         QCOMPARE(whileOpen, said(entryNotANumberText()));
         QCOMPARE(m_speaker->log, said(entryNotANumberText()) << QStringLiteral("stop"));
     }
@@ -569,7 +574,7 @@ private Q_SLOTS:
         criticalbox::setHandler([](QWidget*, const QString&, const QString&) {});
         fOne->GridInput()->setCellText(0, 0, QStringLiteral("a"));
         QTest::mouseClick(fOne->btnCheckErrors(), Qt::LeftButton);
-        criticalbox::setHandler({});
+        failOnEveryBox();
         QVERIFY(m_speaker->log.isEmpty());
 
         // On again, the next text is spoken.

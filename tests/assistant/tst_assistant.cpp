@@ -497,16 +497,6 @@ private Q_SLOTS:
         QVERIFY(idleInside);
     }
 
-    void messageHookReplacesTheBalloon()
-    {
-        QStringList said;
-        Assistant::setMessageHook([&](const QString& title, const QString& text) { said << title << text; });
-        auto assistant = loaded();
-        assistant->MessageDlg(Phrase { QStringLiteral("text"), QStringLiteral("text") });
-        Assistant::setMessageHook({});
-        QCOMPARE(said, (QStringList { QStringLiteral("Helper"), QStringLiteral("text") }));
-    }
-
     // The library the game ships: what the frog must be able to do.
     void frogLibrary()
     {

@@ -5,7 +5,7 @@
 // paint its menu and end normally, with its memory bounded. The same damage is
 // then given to a menu built here, which must still open and close both exercises.
 #include "actorfile.h"
-#include "errorbox.h"
+#include "criticalbox.h"
 #include "frmMain.h"
 #include "frmOne.h"
 #include "frmTwo.h"
@@ -384,7 +384,7 @@ private Q_SLOTS:
         m_basePeakKiB = peakChildKiB();
         qInfo("peak memory of an intact start: %lld KiB", m_basePeakKiB);
 
-        errorbox::setHandler([this](const QString& caption, const QString& text) {
+        criticalbox::setHandler([this](QWidget*, const QString& caption, const QString& text) {
             QCOMPARE(caption, u"Клетомир"_qs);
             m_boxes.append(text);
         });
@@ -392,7 +392,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        errorbox::setHandler({});
+        criticalbox::setHandler({});
         QFile::remove(QCoreApplication::applicationDirPath() + u"/rana.aal"_qs);
     }
 

@@ -11,7 +11,7 @@
 //                              animation of each kind, one after the other
 //                              (tests of what the screen shows while it moves).
 //   KLETOMIR_SPEECH...         the speech hooks of speechscript.h.
-#include "errorbox.h"
+#include "criticalbox.h"
 #include "firstpaint.h"
 #include "frmMain.h"
 #include "platformchoice.h"
@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
         const QString log = qEnvironmentVariable("KLETOMIR_ERRORBOX_LOG");
         if (log.isEmpty())
             return;
-        errorbox::setHandler([log](const QString& caption, const QString& text) {
+        criticalbox::setHandler([log](QWidget*, const QString& caption, const QString& text) {
             QFile file(log);
             if (file.open(QIODevice::WriteOnly | QIODevice::Append))
                 file.write((caption + QStringLiteral(": ") + text + QLatin1Char('\n')).toUtf8());

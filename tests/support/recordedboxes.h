@@ -1,6 +1,6 @@
 #pragma once
 
-#include "errorbox.h"
+#include "criticalbox.h"
 
 #include <QList>
 #include <QString>
@@ -14,5 +14,7 @@ struct ShownBox {
 // From now on every error box is appended to `boxes` instead of being shown.
 inline void recordErrorBoxes(QList<ShownBox>& boxes)
 {
-    errorbox::setHandler([&boxes](const QString& caption, const QString& text) { boxes.append({ caption, text }); });
+    criticalbox::setHandler([&boxes](QWidget*, const QString& caption, const QString& text) {
+        boxes.append({ caption, text });
+    });
 }
