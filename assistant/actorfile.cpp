@@ -1,13 +1,12 @@
 #include "actorfile.h"
 
+#include "pngfile.h"
 #include "texts.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QImageReader>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -217,27 +216,6 @@ quint16 roleValue(int index)
     return index < 0 ? NoAnimation : static_cast<quint16>(index);
 }
 
-QImage decodePng(const QByteArray& png, int width, int height)
-{
-    if (png.size() < 8 || std::memcmp(png.constData(), PngSignature, 8) != 0)
-        return {};
-    QBuffer buffer;
-    buffer.setData(png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setDecideFormatFromContent(false);
-    // Nor ask the image plugins: probing would load every one installed.
-    reader.setAutoDetectImageFormat(false);
-    // The header's size is checked before anything is decoded, so a frame
-    // cannot make the reader allocate more than the character's size.
-    if (reader.size() != QSize(width, height))
-        return {};
-    QImage image;
-    if (!reader.read(&image) || image.size() != QSize(width, height))
-        return {};
-    return image;
-}
-
 // Checks a picture without decoding it: the PNG signature and a header chunk
 // that gives the expected size. Damage inside the picture is found by the
 // checksum the library keeps for it (version 2) or, in version 1 files, by the
@@ -413,7 +391,7 @@ Status parseLibrary(QDataStream& in, Source source, Actor& result, Pictures pict
 
 QImage decodeFrame(const QByteArray& png, int width, int height)
 {
-    const QImage image = decodePng(png, width, height);
+    const QImage image = decodePng(png, QSize(width, height));
     if (image.isNull())
         return image;
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -441,9 +419,9 @@ Status checkFirstFrames(const Actor& actor)
 {
     // The first frame, the one the character falls back on, is decoded: an
     // accepted library always has a picture to show.
-    if (actor.frameCount() == 0 || decodePng(picture(actor, 0, false), actor.width, actor.height).isNull()
+    if (actor.frameCount() == 0 || decodePng(picture(actor, 0, false), QSize(actor.width, actor.height)).isNull()
         || (actor.hasLargerPictures()
-            && decodePng(picture(actor, 0, true), actor.width * 2, actor.height * 2).isNull()))
+            && decodePng(picture(actor, 0, true), QSize(actor.width * 2, actor.height * 2)).isNull()))
         return Status::Invalid;
     return Status::Ok;
 }
@@ -520,7 +498,7 @@ Status readLargerPictures(const Actor& actor, QVector<PictureSpan>* spans)
     first.version = actor.version;
     first.file = actor.file;
     first.frameSpans2x = { read.first() };
-    if (decodePng(picture(first, 0, true), actor.width * 2, actor.height * 2).isNull())
+    if (decodePng(picture(first, 0, true), QSize(actor.width * 2, actor.height * 2)).isNull())
         return Status::Invalid;
     *spans = std::move(read);
     return Status::Ok;
