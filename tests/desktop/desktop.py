@@ -353,9 +353,12 @@ class Desktop:
         argv = [copy, "--virtual", "--no-lockscreen", "--socket", self.wayland_display,
                 "--width", str(width), "--height", str(height)] + (["--xwayland"] if self.xwayland else [])
         # kwin shares the desktop's session bus, as in a real session, so that its
-        # screenshots can be asked for (see screenshot()).
-        self._start_compositor(argv, "kwin-wayland.log", own={"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"},
-                               XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true", KDE_SESSION_VERSION="5")
+        # screenshots can be asked for (see screenshot()). It writes its settings and
+        # shortcuts as it starts: into the runtime folder, not the user's home.
+        own = {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1", "XDG_CONFIG_HOME": os.path.join(self.runtime_dir, "config"),
+               "XDG_CACHE_HOME": os.path.join(self.runtime_dir, "cache")}
+        self._start_compositor(argv, "kwin-wayland.log", own=own, XDG_CURRENT_DESKTOP="KDE",
+                               KDE_FULL_SESSION="true", KDE_SESSION_VERSION="5")
         self._wait_socket("kwin_wayland", "kwin-wayland.log")
         if not self.xwayland:
             return
