@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 TfConfig* fConfig = nullptr;
 
@@ -34,9 +35,15 @@ QPoint centredOver(const QRect& over, const QSize& dialog)
     return QPoint(qMax(place.x(), 0), qMax(place.y(), 0));
 }
 
-int dialogClientWidth(int writtenWidth, int captionTextWidth)
+int dialogClientWidth(int writtenWidth, int captionTextWidth, int captionRoom)
 {
-    return qMax(writtenWidth, captionTextWidth + CaptionButtonsRoom);
+    return qMax(writtenWidth, captionTextWidth + captionRoom);
+}
+
+int captionRoom()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? OwnDecorationRoom
+                                                                                : CaptionButtonsRoom;
 }
 
 QRect outerRect(const QWidget& window)
@@ -72,7 +79,7 @@ TfConfig::TfConfig(int* level, QWidget* centreOn)
     // window manager can show the whole caption. The caption is measured in the
     // dialog's own font, larger than the title fonts of the desktops tried, so that
     // no other face is loaded for it.
-    setFixedSize(dialogClientWidth(127, QFontMetrics(dialogFont).horizontalAdvance(windowTitle())), 101);
+    setFixedSize(dialogClientWidth(127, QFontMetrics(dialogFont).horizontalAdvance(windowTitle()), captionRoom()), 101);
 
     const struct {
         QRadioButton* button;
@@ -170,6 +177,13 @@ void TfConfig::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         placeForShowing();
+        // The dialog belongs to the window it opens over, so every window manager keeps
+        // it above that window: held only for the run's group, a click on the blocked
+        // menu brought the menu over it under weston, and the game looked frozen.
+        if (m_centreOn && m_centreOn->window()->windowHandle()) {
+            winId();
+            windowHandle()->setTransientParent(m_centreOn->window()->windowHandle());
+        }
         // Set before showing, so that activation gives the focus to it.
         checkedButton()->setFocus(Qt::OtherFocusReason);
     } else if (!visible && isVisible()) {

@@ -23,8 +23,14 @@ QPoint centredOver(const QRect& over, const QSize& dialog);
 // beside the text is what the caption's icon and buttons take under openbox and
 // KDE's Breeze (an icon and three buttons, or two buttons with the title kept
 // centred): with the written 127 pixels openbox shows «С…» and Breeze no title at all.
-int dialogClientWidth(int writtenWidth, int captionTextWidth);
+// On native Wayland Qt draws the caption itself: it centres the title on the whole
+// width and cuts it off at the three buttons on the right, so the room is twice
+// what those buttons take (the written width showed «Сложност» there).
+int dialogClientWidth(int writtenWidth, int captionTextWidth, int captionRoom);
 constexpr int CaptionButtonsRoom = 115;
+constexpr int OwnDecorationRoom = 150;
+// The room the caption needs beside its text on this platform.
+int captionRoom();
 
 // A window's outer rectangle, frame included; its own rectangle while the platform
 // reports a frame smaller than the window (KDE's window manager, just after mapping

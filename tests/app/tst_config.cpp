@@ -191,7 +191,8 @@ private Q_SLOTS:
 
         QCOMPARE(d.windowTitle(), u"Сложность"_qs);
         // As wide as the caption needs, never narrower than written; as high as written.
-        const QSize size(dialogClientWidth(127, QFontMetrics(d.font()).horizontalAdvance(d.windowTitle())), 101);
+        const QSize size(
+            dialogClientWidth(127, QFontMetrics(d.font()).horizontalAdvance(d.windowTitle()), CaptionButtonsRoom), 101);
         QVERIFY2(size.width() > 127, "the caption fits in the written width: the widening is not exercised");
         QCOMPARE(d.size(), size);
         QCOMPARE(d.minimumSize(), size);
@@ -242,19 +243,26 @@ private Q_SLOTS:
     void clientWidth_data()
     {
         QTest::addColumn<int>("textWidth");
+        QTest::addColumn<int>("room");
         QTest::addColumn<int>("width");
-        QTest::newRow("no caption keeps the written width") << 0 << 127;
-        QTest::newRow("a short caption keeps it") << 7 << 127;
-        QTest::newRow("the last text width that fits") << 127 - CaptionButtonsRoom << 127;
-        QTest::newRow("one pixel more widens by one") << 128 - CaptionButtonsRoom << 128;
-        QTest::newRow("a long caption") << 100 << 100 + CaptionButtonsRoom;
+        const int frame = CaptionButtonsRoom;
+        const int own = OwnDecorationRoom;
+        QTest::newRow("no caption keeps the written width") << 0 << frame << 127;
+        QTest::newRow("a short caption keeps it") << 7 << frame << 127;
+        QTest::newRow("the last text width that fits") << 127 - frame << frame << 127;
+        QTest::newRow("one pixel more widens by one") << 128 - frame << frame << 128;
+        QTest::newRow("a long caption") << 100 << frame << 100 + frame;
+        // Qt's own caption (native Wayland) needs more room beside the same text.
+        QTest::newRow("own caption, fits under a frame") << 127 - frame << own << 127 - frame + own;
+        QTest::newRow("own caption, the last that fits") << 127 - own << own << 127;
     }
 
     void clientWidth()
     {
         QFETCH(int, textWidth);
+        QFETCH(int, room);
         QFETCH(int, width);
-        QCOMPARE(dialogClientWidth(127, textWidth), width);
+        QCOMPARE(dialogClientWidth(127, textWidth, room), width);
     }
 
     void menuButtonShowsItModally()
@@ -267,10 +275,13 @@ private Q_SLOTS:
         QVERIFY(activate(app.menu.get()));
 
         bool modal = false;
+        bool transientForMenu = false;
         int menuClicks = -1;
         WhenShown hook(app.dialog.get(), [&] {
             modal = QApplication::activeModalWidget() == app.dialog.get()
                 && app.dialog->windowModality() == Qt::ApplicationModal;
+            // Kept above the menu by every window manager, not only above the run's group.
+            transientForMenu = app.dialog->windowHandle()->transientParent() == app.menu->windowHandle();
             QSignalSpy clicks(app.menu->btnConfig(), &QPushButton::clicked);
             clickThroughWindow(app.menu->btnConfig());
             menuClicks = int(clicks.count());
@@ -282,6 +293,7 @@ private Q_SLOTS:
         clickThroughWindow(app.menu->btnConfig());
         QVERIFY(!app.dialog->isVisible());
         QVERIFY(modal);
+        QVERIFY(transientForMenu);
         QCOMPARE(menuClicks, 0);
         QCOMPARE(app.menu->Level, 3);
         QCOMPARE(app.dialog->checkedButton(), app.dialog->rdHard());
