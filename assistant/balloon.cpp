@@ -1,6 +1,7 @@
 #include "balloon.h"
 
 #include "balloonplacement.h"
+#include "keyboardhandback.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -70,10 +71,15 @@ QPixmap informationIcon(qreal ratio)
 
 }
 
+// A hint, like the character's window, leaves the window manager out on X11: it
+// stands where it is put and takes no keyboard on every desktop. weston's window
+// manager placed a managed hint in the screen's top-left corner, far from the
+// character its tail points at. The message balloon is a modal dialog that takes the
+// keyboard, and stays managed.
 Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kind kind)
     : QDialog(parent,
-        (kind == Kind::Hint ? Qt::Tool | Qt::WindowDoesNotAcceptFocus : Qt::Dialog) | Qt::FramelessWindowHint
-            | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
+        (kind == Kind::Hint ? Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint : Qt::Dialog)
+            | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
     , m_icon(new QLabel(this))
     , m_title(new QLabel(title, this))
     , m_text(new QLabel(text, this))
@@ -124,6 +130,7 @@ Balloon::Balloon(const QString& title, const QString& text, QWidget* parent, Kin
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_X11DoNotAcceptFocus);
         setFocusPolicy(Qt::NoFocus);
+        keyboardhandback::install(this);
         m_ok->hide();
         m_closeTimer = new QTimer(this);
         m_closeTimer->setSingleShot(true);
