@@ -1,5 +1,7 @@
 #include "characterwindow.h"
 
+#include "keyboardhandback.h"
+
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -48,6 +50,7 @@ CharacterWindow::CharacterWindow()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
+    keyboardhandback::install(this);
 }
 
 void CharacterWindow::setFrame(const QImage& image, const QRegion& mask)
