@@ -131,6 +131,10 @@ class Desktop:
     session runs X11 programs; `display` is its X display. "kwin-wayland" is the same for
     KDE: kwin_wayland on a virtual output with its XWayland, the environment a KDE Wayland
     session gives its programs; with xwayland=False it serves no X display.
+
+    seat=True (weston only) runs weston in a window of an Xvfb of its own instead of headless:
+    that Xvfb's pointer and keyboard are weston's seat, so a test can click and type
+    (seat_click, seat_key) and read the output's pixels (pixel, screenshot) there.
     """
 
     WINDOW_MANAGERS = {
@@ -139,12 +143,17 @@ class Desktop:
         "kwin": (["kwin_x11", "--replace"], True),
     }
 
-    def __init__(self, wm="openbox", size=(1024, 768), depth=24, server_args=(), xwayland=True):
+    def __init__(self, wm="openbox", size=(1024, 768), depth=24, server_args=(), xwayland=True, seat=False):
         self.wm = wm
         self.size = size
         self.depth = depth
         self.server_args = list(server_args)
         self.xwayland = xwayland
+        self.seat = seat
+        # With a seat: the Xvfb that holds weston's output window, and its folder.
+        self.seat_display = None
+        self._seat_server = None
+        self._seat_dir = None
         self.display = None
         self.wayland_display = None
         self.env = None
@@ -186,6 +195,11 @@ class Desktop:
         self._programs.clear()
         _stop_group(self._server)
         self._server = None
+        _stop_group(self._seat_server)
+        self._seat_server = None
+        if self._seat_dir:
+            shutil.rmtree(self._seat_dir, ignore_errors=True)
+            self._seat_dir = None
         if self.runtime_dir:
             shutil.rmtree(self.runtime_dir, ignore_errors=True)
             self.runtime_dir = None
@@ -235,14 +249,21 @@ class Desktop:
 
     def _start_weston(self):
         weston = _need("weston")
+        backend = "headless-backend.so"
+        if self.seat:
+            # weston's output is a window as large as this Xvfb's screen, at its corner.
+            self._start_server()
+            self.seat_display, self._seat_dir, self._seat_server = self.display, self.runtime_dir, self._server
+            self._server = self.runtime_dir = self.display = None
+            backend = "x11-backend.so"
         self._prepare_wayland("weston", self.xwayland)
         width, height = self.size
         # --debug lets weston-screenshooter take pictures of the output.
-        argv = [weston, "--backend=headless-backend.so", "--use-pixman", "--no-config", "--debug",
+        argv = [weston, f"--backend={backend}", "--use-pixman", "--no-config", "--debug",
                 f"--socket={self.wayland_display}", f"--width={width}", f"--height={height}"]
         if self.xwayland:
             argv.append("--xwayland")
-        self._start_compositor(argv, "weston.log")
+        self._start_compositor(argv, "weston.log", own={"DISPLAY": self.seat_display} if self.seat else None)
         self._wait_socket("weston", "weston.log")
         if not self.xwayland:
             return
@@ -431,8 +452,8 @@ class Desktop:
         return subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
                                 start_new_session=True)
 
-    def _run(self, argv, check_rc=True, timeout=20):
-        res = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout)
+    def _run(self, argv, check_rc=True, timeout=20, env=None):
+        res = subprocess.run(argv, env=env or self.env, capture_output=True, text=True, timeout=timeout)
         if check_rc and res.returncode != 0:
             raise Failure(f"{' '.join(argv)} failed ({res.returncode}): {res.stderr.strip()}")
         return res.stdout
@@ -608,9 +629,31 @@ class Desktop:
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
 
+    # -- weston's seat -------------------------------------------------------
+
+    def _on_seat(self, argv):
+        check(self.seat_display is not None, "this desktop has no seat")
+        return self._run(argv, env={**self.env, "DISPLAY": self.seat_display})
+
+    def seat_click(self, x, y, button=1, click=True):
+        """Moves weston's pointer to (x, y) of its output and clicks there. weston takes the
+        pointer's moves in its window as relative motion: the pointer is first pushed into
+        the output's top-left corner, then moved by (x, y)."""
+        width, height = self.size
+        for to in ((width - 1, height - 1), (0, 0), (x, y)):
+            self._on_seat(["xdotool", "mousemove", str(to[0]), str(to[1])])
+        if click:
+            self._on_seat(["xdotool", "click", str(button)])
+
+    def seat_key(self, *keys):
+        """Types keys (xdotool's names) on weston's keyboard; they go to the surface weston focused."""
+        self._on_seat(["xdotool", "key"] + list(keys))
+
     def pixel(self, x, y):
-        """The colour of one screen pixel as (r, g, b), read off the server's framebuffer."""
-        out = self._run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"])
+        """The colour of one screen pixel as (r, g, b), read off the server's framebuffer
+        (with a seat, off weston's output)."""
+        argv = ["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"]
+        out = self._on_seat(argv) if self.seat_display else self._run(argv)
         m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1])
         return tuple(int(v) for v in m.groups())
 
@@ -626,6 +669,9 @@ class Desktop:
 
     def screenshot(self, path):
         """A picture of the whole screen; under weston, of the compositor's output."""
+        if self.seat_display:
+            self._on_seat(["import", "-window", "root", path])
+            return path
         if self.wm == "weston":
             _need("weston-screenshooter")
             shots = tempfile.mkdtemp(dir=self.runtime_dir)
