@@ -65,4 +65,31 @@ QImage forRatio(const QImage& background, qreal ratio)
     return out;
 }
 
+QImage seeThrough(const QImage& shown)
+{
+    if (shown.isNull())
+        return shown;
+    const QImage source = shown.convertToFormat(QImage::Format_RGB32);
+    QImage out = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = source.width();
+    const int height = source.height();
+    const int reach = shown.devicePixelRatio() == 1 ? 0 : 1;
+    auto key = [&](int x, int y) {
+        return (reinterpret_cast<const QRgb*>(source.constScanLine(y))[x] & 0xffffff) == 0xffffff;
+    };
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            bool clear = key(x, y);
+            for (int ny = std::max(0, y - reach); clear && ny <= std::min(height - 1, y + reach); ++ny)
+                for (int nx = std::max(0, x - reach); clear && nx <= std::min(width - 1, x + reach); ++nx)
+                    clear = key(nx, ny);
+            if (clear)
+                line[x] = 0;
+        }
+    }
+    out.setDevicePixelRatio(shown.devicePixelRatio());
+    return out;
+}
+
 }

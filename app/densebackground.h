@@ -18,4 +18,14 @@ QImage opaque(const QImage& picture);
 // the picture is returned as it is.
 QImage forRatio(const QImage& background, qreal ratio);
 
+// The background as the menu's translucent window shows it: `shown` (the picture,
+// or what forRatio made of it) with its see-through pixels clear, so that where the
+// window system ignores the window's shape (weston's X server, a Wayland
+// compositor) they show what is behind the menu instead of black or white. Inside
+// the shape's outline nothing may be clear: an X server that keeps the shape but
+// does no compositing shows a clear pixel black. At a ratio other than 1 the window
+// system's outline can reach a device pixel past the picture's, so a see-through
+// pixel beside one of the shape keeps its colour.
+QImage seeThrough(const QImage& shown);
+
 }

@@ -28,6 +28,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -60,7 +62,11 @@ TfMain::TfMain(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
-    setAutoFillBackground(true);
+    // The see-through pixels are clear, not only outside the window's shape: where the
+    // window system ignores the shape (weston's X server, a Wayland compositor) the
+    // corners showed black, or white. The window's colour is painted where the shape
+    // holds no picture (paintEvent).
+    setAttribute(Qt::WA_TranslucentBackground);
 
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPixelSize(16);
@@ -186,7 +192,8 @@ void TfMain::showBackground()
     if (m_denseBackground.valid() && m_denseBackgroundRatio == m_backgroundRatio)
         return;
     m_denseBackground = {};
-    ui->ImageBG->setPixmap(QPixmap::fromImage(densebackground::forRatio(m_background, m_backgroundRatio)));
+    ui->ImageBG->setPixmap(
+        QPixmap::fromImage(densebackground::seeThrough(densebackground::forRatio(m_background, m_backgroundRatio))));
 }
 
 void TfMain::placeBackgroundMadeAhead()
@@ -211,9 +218,24 @@ void TfMain::applyColourKey()
     QRegion shape(QBitmap::fromImage(visible.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
     // Beyond a smaller picture the window shows its own colour, which is no see-through colour.
     shape += QRegion(rect()) - shown;
+    m_windowColour = QRegion(rect()) - shown;
     for (QPushButton* button : { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit })
         shape += button->geometry();
     setMask(shape);
+}
+
+void TfMain::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    QRegion own = m_background.isNull() ? QRegion(rect()) : m_windowColour;
+    // Under the buttons' corners; at a ratio other than 1 a pixel round them too, where
+    // the window system may round the outline outwards.
+    const int round = devicePixelRatioF() == 1 ? 0 : 1;
+    for (QPushButton* button : { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit })
+        own += button->geometry().adjusted(-round, -round, round, round);
+    for (const QRect& r : own)
+        painter.fillRect(r, palette().color(QPalette::Window));
 }
 
 const ImageList& TfMain::imageList() const

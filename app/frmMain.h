@@ -5,6 +5,7 @@
 #include "menuhost.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QSet>
 #include <QWidget>
 
@@ -94,6 +95,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void FormCreate();
@@ -111,6 +113,8 @@ private:
 
     std::unique_ptr<Ui::TfMain> ui;
     QImage m_background;
+    // Where the window shows its own colour beside the buttons: beyond a smaller picture.
+    QRegion m_windowColour;
     // The device pixel ratio the background is shown at.
     qreal m_backgroundRatio = 1;
     // The background being smoothed on the start-up's thread for a dense

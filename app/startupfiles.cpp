@@ -66,7 +66,7 @@ startupfiles::Files readAhead(const QString& workingFolder, const QString& progr
     if (ratio != 1 && !files.background.image.isNull()) {
         files.denseRatio = ratio;
         files.denseBackground = std::async(std::launch::async, [picture = files.background.image, ratio] {
-            return densebackground::forRatio(densebackground::opaque(picture), ratio);
+            return densebackground::seeThrough(densebackground::forRatio(densebackground::opaque(picture), ratio));
         }).share();
     }
     Assistant::finishReading(files.actorLibrary);

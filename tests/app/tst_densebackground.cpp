@@ -74,6 +74,51 @@ private Q_SLOTS:
         // Smoothly scaled: the stripes blend, which a pixel-doubled copy never does.
         QVERIFY(between);
     }
+
+    // The see-through pixels are clear, and nothing the window system's outline of the
+    // shape may hold is: exactly the shape at ratio 1, up to a device pixel past the
+    // picture's own outline at other ratios (each edge rounded on its own). The block
+    // starts at an odd column and is three wide: at 1.5 its rounded outline ends a
+    // device pixel past its exact one.
+    void seeThroughKeepsTheOutline_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.25") << 1.25;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+
+    void seeThroughKeepsTheOutline()
+    {
+        QFETCH(qreal, ratio);
+        QImage picture(12, 9, QImage::Format_RGB32);
+        picture.fill(White);
+        const QRect block(3, 1, 3, 5);
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            for (int x = block.left(); x <= block.right(); ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 200));
+        const QImage shown = densebackground::seeThrough(densebackground::forRatio(picture, ratio));
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        QCOMPARE(shown.size(), QSize(qRound(12 * ratio), qRound(9 * ratio)));
+        // The outline at the device's pixels, one pixel wider on each side where rounded.
+        const int reach = ratio == 1 ? 0 : 1;
+        const int left = int(std::floor(block.left() * ratio)) - reach;
+        const int right = int(std::ceil((block.right() + 1) * ratio)) - 1 + reach;
+        const int top = int(std::floor(block.top() * ratio)) - reach;
+        const int bottom = int(std::ceil((block.bottom() + 1) * ratio)) - 1 + reach;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const int alpha = qAlpha(shown.pixel(x, y));
+                const bool held = x >= left && x <= right && y >= top && y <= bottom;
+                const bool farOff = x < left - 1 || x > right + 1 || y < top - 1 || y > bottom + 1;
+                if (held)
+                    QVERIFY2(alpha == 255, qPrintable(QStringLiteral("%1,%2 is clear in the outline").arg(x).arg(y)));
+                else if (farOff)
+                    QVERIFY2(alpha == 0, qPrintable(QStringLiteral("%1,%2 is not see-through").arg(x).arg(y)));
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDenseBackground)

@@ -300,6 +300,32 @@ private Q_SLOTS:
         QVERIFY(shape.contains(menu->btnOne()->geometry().center()));
     }
 
+    // The painted window is clear where it is see-through, so that a window system that
+    // ignores the shape shows the desktop there; opaque everywhere the shape holds,
+    // the buttons' corners and a smaller picture's margin included.
+    void seeThroughIsClearWhenPainted()
+    {
+        QImage small(399, 300, QImage::Format_RGB32);
+        small.fill(qRgb(255, 255, 255));
+        for (int y = 20; y < 280; ++y)
+            for (int x = 20; x < 300; ++x)
+                small.setPixel(x, y, qRgb(0, 120, 0));
+        const QByteArray bg = bmpOf(small.copy(0, 0, 360, 300));
+        auto menu = startWith(&bg);
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        const QImage drawn = menu->grab().toImage();
+        const QRegion shape = menu->mask();
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int alpha = qAlpha(drawn.pixel(x, y));
+                QVERIFY2(alpha == (shape.contains(QPoint(x, y)) ? 255 : 0),
+                    qPrintable(QStringLiteral("%1,%2 has alpha %3").arg(x).arg(y).arg(alpha)));
+            }
+        }
+        QCOMPARE(QColor(drawn.pixel(380, 150)), menu->palette().color(QPalette::Window));
+    }
+
     void smallerPictureLeavesWindowColour()
     {
         QImage small(50, 40, QImage::Format_RGB32);

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QCOMPARE(ahead->denseBackground.valid(), ratio != 1 && !now.image.isNull());
         if (ahead->denseBackground.valid()) {
             QCOMPARE(ahead->denseRatio, ratio);
-            QCOMPARE(
-                ahead->denseBackground.get(), densebackground::forRatio(densebackground::opaque(now.image), ratio));
+            QCOMPARE(ahead->denseBackground.get(),
+                densebackground::seeThrough(densebackground::forRatio(densebackground::opaque(now.image), ratio)));
         }
 
         // Read ahead without the pictures at twice the size, whichever the screens.
