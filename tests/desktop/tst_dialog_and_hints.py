@@ -1,8 +1,13 @@
-"""The difficulty dialog and the hint balloons on a desktop: a click on the menu beside the
-open dialog leaves the dialog above the menu, and the dialog still answers; the first hint
-of an exercise stands beside the frog, its tail at it. Under weston the desktop runs with a
+"""The menu, the difficulty dialog and the hint balloons on a desktop: the menu's
+see-through corners show what was there before it (not black, where the window system
+ignores its shape); a click on the menu beside the open dialog leaves the dialog above the
+menu, and the dialog still answers; the first hint of an exercise stands beside the frog,
+its tail at it. Under weston the desktop runs with a
 seat (weston in a window of an Xvfb), so that it can be clicked."""
 
+import os
+import re
+import subprocess
 import sys
 import time
 
@@ -61,6 +66,45 @@ def inside(point, rect, grow=0):
     return x - grow <= point[0] < x + w + grow and y - grow <= point[1] < y + h + grow
 
 
+def picture_pixel(path, x, y):
+    out = subprocess.run(["convert", path, "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                         capture_output=True, text=True, timeout=20).stdout
+    m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1])
+    return tuple(int(v) for v in m.groups())
+
+
+def settled_screen(d):
+    """A picture of the screen once the desktop has drawn itself (two pictures alike)."""
+    shots = [os.path.join(d.runtime_dir, f"before-{i}.png") for i in (0, 1)]
+    turn = [0]
+
+    def alike():
+        d.screenshot(shots[turn[0] % 2])
+        turn[0] += 1
+        if turn[0] < 2:
+            return None
+        same = subprocess.run(["compare", "-metric", "AE", shots[0], shots[1], "null:"],
+                              capture_output=True, text=True, timeout=20).stderr.strip()
+        return shots[0] if same == "0" else None
+
+    return wait_until(alike, timeout=20, step=0.5, what="the desktop drawn before the game starts")
+
+
+def corners_see_through(d, menu, before):
+    mx, my, _, _ = d.geometry(menu)
+    # Points of the menu's picture that are see-through: the top-right and the bottom-left corner.
+    for px, py in ((392, 4), (1, 298)):
+        x, y = mx + px, my + py
+        was = picture_pixel(before, x, y)
+        now = steady_pixel(d, x, y)
+        # What was there, give or take a background's dithering; under weston beneath the
+        # soft shadow it draws round every window (darker, never black).
+        near = all(abs(a - b) <= 3 for a, b in zip(now, was))
+        shaded = d.wm == "weston" and all(0.4 * b <= a <= b + 3 for a, b in zip(now, was))
+        check(near or shaded, f"the menu's see-through corner at {(x, y)} shows {now}, not what was there: {was}")
+    print(f"{d.wm}: the menu's corners show the desktop behind it", flush=True)
+
+
 def dialog_stays_above(d, menu):
     mx, my, _, _ = d.geometry(menu)
     dialog = open_by_click(d, mx + 200, my + 184, DIALOG)
@@ -110,8 +154,10 @@ def hint_beside_frog(d, game, menu):
 def test():
     wm = sys.argv[1] if len(sys.argv) > 1 else "openbox"
     with Desktop(wm=wm, seat=wm == "weston") as d:
+        before = settled_screen(d)
         game = d.start_game()
         menu = d.wait_menu_ready(game, MENU)
+        corners_see_through(d, menu, before)
         dialog_stays_above(d, menu)
         hint_beside_frog(d, game, menu)
         check(game.poll() is None, "the game ended by itself: " + d.log("kletomir.log"))
