@@ -5,6 +5,11 @@
 #include "drawboard.h"
 #include "geometry.h"
 
+void BoardWindow::paintBoard(Canvas& board)
+{
+    drawEmptyBoard(board, boardState());
+}
+
 void drawBoard(BoardWindow& window)
 {
     BoardState& s = window.boardState();
@@ -12,10 +17,9 @@ void drawBoard(BoardWindow& window)
     s.applyLevel(window.boardLevel());
     s.clearBoard();
 
-    drawEmptyBoard(window.boardCanvas(), s);
-
     window.placePictures();
 
+    window.paintBoard(window.boardCanvas());
     const LayoutDesign design = window.layoutDesign();
     const int stripHeight = drawStrip(window.stripCanvas(), s, window.boardImages(), design.stripWidth);
 

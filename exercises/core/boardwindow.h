@@ -17,16 +17,18 @@ public:
     virtual Canvas& boardCanvas() = 0;
     virtual Canvas& stripCanvas() = 0;
     virtual LayoutDesign layoutDesign() const { return {}; }
-    // The task's pictures on the board, after the axes and before the strip; the
+    // The task's pictures on the board state, before anything is painted; the
     // coordinate-entry window places them, the picture-placement window leaves it empty.
     virtual void placePictures() { }
+    // Paints the board from the state: the empty board, then what stands on it.
+    virtual void paintBoard(Canvas& board);
     // The widths of the table's columns, before the layout.
     virtual void setColumnWidths() { }
     // Moves and sizes the controls and sets the window's outer size last.
     virtual void applyLayout(const WindowLayout& layout) = 0;
 };
 
-// Sets the dimensions from the level, clears the board table, draws the empty board
-// with its grid, numbers and axes, lets the window place pictures, draws the strip,
-// and lays the window out around them.
+// Sets the dimensions from the level, clears the board table and lets the window
+// place the task's pictures on it; then paints the board and the strip from that
+// state and lays the window out around them.
 void drawBoard(BoardWindow& window);

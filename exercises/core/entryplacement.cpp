@@ -1,8 +1,5 @@
 #include "entryplacement.h"
 
-#include "canvas.h"
-#include "imagelist.h"
-
 QVector<Cell> placeEntryPictures(BoardState& s, RandomSource& random)
 {
     QVector<Cell> cells;
@@ -27,13 +24,5 @@ QVector<Cell> placeEntryPictures(BoardState& s, RandomSource& random)
         s.Board[c][r] = k;
         cells.append(Cell { c, r });
     }
-    return cells;
-}
-
-QVector<Cell> placeAndDrawEntryPictures(BoardState& s, RandomSource& random, Canvas& board, const ImageList& images)
-{
-    const QVector<Cell> cells = placeEntryPictures(s, random);
-    for (int k = 0; k < cells.size(); ++k)
-        images.Draw(board, cells[k].c * s.CellWidth, cells[k].r * s.CellHeight, k);
     return cells;
 }

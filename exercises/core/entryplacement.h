@@ -6,9 +6,6 @@
 
 #include <QVector>
 
-class Canvas;
-class ImageList;
-
 // Places the pictures of a coordinate-entry task on a freshly cleared board.
 // The source is seeded first; then for k = 1 ... PictureCount a column is drawn
 // until it is not 0 (the Y labels), a row from 0 ... BoardRows - 2 (above the X
@@ -18,8 +15,3 @@ class ImageList;
 // (c * CellWidth, r * CellHeight).
 // Dimensions that leave no room for every picture place nothing.
 QVector<Cell> placeEntryPictures(BoardState& s, RandomSource& random);
-
-// Places the pictures as above and draws picture k (image k - 1 of images) on the
-// board canvas with its top-left corner at (c * CellWidth, r * CellHeight), over the
-// cell's own top and left grid lines.
-QVector<Cell> placeAndDrawEntryPictures(BoardState& s, RandomSource& random, Canvas& board, const ImageList& images);

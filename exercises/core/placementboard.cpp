@@ -1,7 +1,5 @@
 #include "placementboard.h"
 
-#include "canvas.h"
-
 namespace placement
 {
 
@@ -111,24 +109,6 @@ BoardChange pressBoard(BoardState& s, QPoint p, PressButton button, bool picture
     if (!cell)
         return {};
     return pressCell(s, *cell, button, pictureChosen, picture);
-}
-
-void paintChange(Canvas& board, const BoardState& s, const BoardChange& change, const CanvasPicture& bitmap)
-{
-    const Cell at = geometry::cellOfCoords(s, change.cell);
-    switch (change.outcome) {
-    case PressOutcome::Placed:
-        board.copyImage(at.c * s.CellWidth + 1, at.r * s.CellHeight + 1, bitmap);
-        break;
-    case PressOutcome::Erased:
-        board.Pen.Style = PenStyle::Clear;
-        board.Rectangle(at.c * s.CellWidth + 1, at.r * s.CellHeight + 1, (at.c + 1) * s.CellWidth + 1,
-            (at.r + 1) * s.CellHeight + 1);
-        break;
-    case PressOutcome::Ignored:
-    case PressOutcome::AlreadyPlaced:
-        break;
-    }
 }
 
 Coords stepCursor(const BoardState& s, Coords at, int dx, int dy)

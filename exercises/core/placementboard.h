@@ -1,15 +1,12 @@
 #pragma once
 
 #include "boardstate.h"
-#include "canvas.h"
 #include "geometry.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QVector>
 #include <optional>
-
-class Canvas;
 
 // Board[X][Y] of the picture-placement board: 0 empty, k picture k, -1 erased.
 namespace placement
@@ -42,7 +39,7 @@ enum class PressOutcome {
 };
 
 // What a press did to Board: the rules change the model and say what changed; the
-// window paints it (paintChange) and updates what depends on it.
+// window paints the board from the model and updates what depends on the change.
 struct BoardChange {
     PressOutcome outcome = PressOutcome::Ignored;
     Coords cell;
@@ -69,12 +66,6 @@ BoardChange eraseCell(BoardState& s, Coords cell);
 BoardChange pressBoard(BoardState& s, QPoint p, PressButton button, bool pictureChosen, int picture);
 // The same press on a data cell given by its coordinates, as the keyboard makes it.
 BoardChange pressCell(BoardState& s, Coords cell, PressButton button, bool pictureChosen, int picture);
-
-// Paints a change on the board canvas. Placed: bitmap is copied, opaque, onto the
-// cell's 32 x 32 inside (a null bitmap draws nothing). Erased: the inside is filled
-// with the canvas's brush through a rectangle with a clear pen (the pen stays clear),
-// so the grid lines stay. Anything else paints nothing.
-void paintChange(Canvas& board, const BoardState& s, const BoardChange& change, const CanvasPicture& bitmap);
 
 // The keyboard's cell moved by (dx, dy) in coordinates, held on the data cells:
 // X in 1 .. BoardCols - 1, Y in 1 .. BoardRows - 1.

@@ -2,6 +2,7 @@
 #include "ui_frmOne.h"
 
 #include "accessibleitems.h"
+#include "boardpainting.h"
 #include "checkhistory.h"
 #include "coordtable.h"
 #include "criticalbox.h"
@@ -44,10 +45,16 @@ BoardState& TfOne::boardState()
     return frmOne::boardState;
 }
 
-// Step 9 of the board drawing: the task's pictures, after the axes and before the strip.
+// The task: its pictures on the cleared board, before the board is painted.
 void TfOne::placePictures()
 {
-    placeAndDrawEntryPictures(frmOne::boardState, frmOne::taskRandom.source(), boardCanvas(), boardImages());
+    placeEntryPictures(frmOne::boardState, frmOne::taskRandom.source());
+}
+
+// The pictures stand over the axes, as the board's drawing order has it.
+void TfOne::paintBoard(Canvas& board)
+{
+    paintEntryBoard(board, frmOne::boardState, boardImages());
 }
 
 void TfOne::FormShow()

@@ -44,6 +44,7 @@ public:
 
     BoardState& boardState() override;
     void placePictures() override;
+    void paintBoard(Canvas& board) override;
 
     // The cells framed red by the last check, until the table or the task changes.
     const QVector<Cell>& mistakes() const { return m_marks.mistakes; }

@@ -2,6 +2,7 @@
 #include "ui_frmTwo.h"
 
 #include "accessibleitems.h"
+#include "boardpainting.h"
 #include "checkhistory.h"
 #include "coordtable.h"
 #include "imagecontrol.h"
@@ -86,6 +87,11 @@ QPushButton* TfTwo::btnReset() const
 BoardState& TfTwo::boardState()
 {
     return frmTwo::boardState;
+}
+
+void TfTwo::paintBoard(Canvas& board)
+{
+    paintPlacementBoard(board, frmTwo::boardState, boardImages());
 }
 
 bool TfTwo::IsPicturePlaced(int v) const
@@ -210,14 +216,10 @@ void TfTwo::ImageKeyDown(int key, Qt::KeyboardModifiers)
 
 void TfTwo::applyChange(const placement::BoardChange& change)
 {
-    // The chosen picture from the list is drawn from its larger drawings on a dense screen.
-    const CanvasPicture listed = host().imageList().bitmapPicture(frmTwo::SelectedPicture);
-    const CanvasPicture chosen
-        = !listed.isNull() && listed.base() == frmTwo::SelectedBitmap ? listed : CanvasPicture(frmTwo::SelectedBitmap);
-    placement::paintChange(ui->Image->canvas(), frmTwo::boardState, change, chosen);
     tellAbout(change);
     if (!change.changed())
         return;
+    paintBoard(ui->Image->canvas());
     for (const int picture : change.movedPictures()) {
         ui->GridInput->setCellColor(0, picture - 1, colors::clWhite);
         ui->GridInput->setCellColor(1, picture - 1, colors::clWhite);

@@ -58,6 +58,7 @@ public:
     bool IsPicturePlaced(int v) const;
 
     BoardState& boardState() override;
+    void paintBoard(Canvas& board) override;
 
     // The keyboard's cell on the board, by its coordinates.
     Coords cursorCell() const { return m_cursor; }
@@ -80,7 +81,8 @@ protected:
 private:
     // A press in the strip or a digit key: picture index + 1 becomes the chosen one.
     void choosePicture(int index);
-    // Paints what a press changed; the rows of the pictures it moved lose their verdicts.
+    // Paints the board again after a press changed it; the rows of the pictures it
+    // moved lose their verdicts.
     void applyChange(const placement::BoardChange& change);
     void tellAbout(const placement::BoardChange& change);
     void clearMistakes();

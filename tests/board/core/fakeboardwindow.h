@@ -44,6 +44,8 @@ public:
     QStringList calls;
     WindowLayout lastLayout;
     std::function<void()> onPlacePictures;
+    // Paints what stands on the board, after the empty board.
+    std::function<void(Canvas&)> onPaintBoard;
 
     int boardLevel() const override { return level; }
     const ImageList& boardImages() const override { return images; }
@@ -55,6 +57,13 @@ public:
         calls << QStringLiteral("placePictures");
         if (onPlacePictures)
             onPlacePictures();
+    }
+    void paintBoard(Canvas& canvas) override
+    {
+        calls << QStringLiteral("paintBoard");
+        BoardWindow::paintBoard(canvas);
+        if (onPaintBoard)
+            onPaintBoard(canvas);
     }
     void setColumnWidths() override { calls << QStringLiteral("setColumnWidths"); }
     void applyLayout(const WindowLayout& layout) override

@@ -446,21 +446,33 @@ void TestBoardDrawing::level3Drawing()
     }
 }
 
+// The task is made on the cleared board before anything is painted; what the
+// window paints over the empty board lies over its grid and axes.
 void TestBoardDrawing::drawingOrderAndHooks()
 {
     FakeBoardWindow w;
-    bool axesDrawn = false;
-    bool stripDrawn = true;
+    bool paintedBeforeTheTask = true;
+    bool stateCleared = false;
+    w.state.Board[2][2] = 7;
     w.onPlacePictures = [&] {
-        axesDrawn = w.board.pixel(33, 10) == kBlack && w.board.pixel(10, 165) == kBlack;
-        stripDrawn = !w.strip.image().isNull();
+        paintedBeforeTheTask = !w.board.image().isNull() || !w.strip.image().isNull();
+        stateCleared = w.state.Board[2][2] == 0 && w.state.PictureCount == 5;
+        w.state.Board[1][0] = 1;
+    };
+    bool axesDrawn = false;
+    bool taskPlaced = false;
+    w.onPaintBoard = [&](Canvas& board) {
+        axesDrawn = board.pixel(33, 10) == kBlack && board.pixel(10, 165) == kBlack;
+        taskPlaced = w.state.Board[1][0] == 1;
     };
     drawBoard(w);
     QCOMPARE(w.calls,
-        (QStringList {
-            QStringLiteral("placePictures"), QStringLiteral("setColumnWidths"), QStringLiteral("applyLayout") }));
+        (QStringList { QStringLiteral("placePictures"), QStringLiteral("paintBoard"), QStringLiteral("setColumnWidths"),
+            QStringLiteral("applyLayout") }));
+    QVERIFY(!paintedBeforeTheTask);
+    QVERIFY(stateCleared);
     QVERIFY(axesDrawn);
-    QVERIFY(!stripDrawn);
+    QVERIFY(taskPlaced);
     QCOMPARE(w.lastLayout.outer, QSize(387, 304));
     // The canvas settings stay as the drawing left them.
     QCOMPARE(w.board.Pen.Style, PenStyle::InsideFrame);

@@ -191,9 +191,9 @@ private Q_SLOTS:
         const ImageList pictures = ImageList::fromResources();
         auto draw = [&](FakeBoardWindow& w) {
             w.images = pictures;
-            w.onPlacePictures = [&w] {
-                w.images.Draw(w.board, w.state.CellWidth, 0, 2);
-                w.board.copyImage(3 * w.state.CellWidth + 1, w.state.CellHeight + 1, w.images.bitmapPicture(4));
+            w.onPaintBoard = [&w](Canvas& board) {
+                w.images.Draw(board, w.state.CellWidth, 0, 2);
+                board.copyImage(3 * w.state.CellWidth + 1, w.state.CellHeight + 1, w.images.bitmapPicture(4));
             };
             drawBoard(w);
             // After the drawing, as a child's clicks do: a cell erased and another picture.

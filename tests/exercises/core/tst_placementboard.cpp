@@ -1,5 +1,4 @@
 #include "boardfixture.h"
-#include "canvas.h"
 #include "placementboard.h"
 
 #include <QtTest>
@@ -9,38 +8,6 @@ using namespace placement;
 
 namespace
 {
-
-QImage filled(QColor colour, int side = 32)
-{
-    QImage img(side, side, QImage::Format_RGB32);
-    img.fill(colour);
-    return img;
-}
-
-// A board canvas painted grey all over, so that what a press writes shows against it.
-struct GreyBoard {
-    explicit GreyBoard(const BoardState& s)
-    {
-        canvas.setControlSize(geometry::boardImageSize(s));
-        canvas.copyImage(0, 0, filled(Qt::gray, geometry::boardImageSize(s).width()));
-    }
-    Canvas canvas;
-};
-
-// The rule, then its painting, as the window does both.
-PressOutcome placeAndPaint(BoardState& s, Canvas& board, Coords cell, int picture, const QImage& bitmap)
-{
-    const BoardChange change = placePicture(s, cell, picture);
-    paintChange(board, s, change, bitmap);
-    return change.outcome;
-}
-
-PressOutcome eraseAndPaint(BoardState& s, Canvas& board, Coords cell)
-{
-    const BoardChange change = eraseCell(s, cell);
-    paintChange(board, s, change, QImage());
-    return change.outcome;
-}
 
 int entriesEqualTo(const BoardState& s, int v)
 {
@@ -63,15 +30,13 @@ private Q_SLOTS:
     void dataCell_data();
     void dataCell();
     void placedIsSearchedOverItsWholeRegion();
-    void placingDrawsInsideTheCell();
+    void placingStoresOnTheCell();
     void pictureOnTheBoardIsNotPlacedAgain();
     void placingOverAnotherReplacesIt();
-    void erasingWhitensTheInsideOnly();
+    void erasingStoresMinusOne();
     void erasedPictureCanBePlacedAgain();
-    void emptyBitmapStoresWithoutDrawing();
     void press_data();
     void press();
-    void rulesLeaveTheCanvasAlone();
     void movedPictures_data();
     void movedPictures();
     void cursorSteps_data();
@@ -154,92 +119,57 @@ void TestPlacementBoard::placedIsSearchedOverItsWholeRegion()
     QVERIFY(IsPicturePlaced(*s, 0));
 }
 
-void TestPlacementBoard::placingDrawsInsideTheCell()
+// What each cell then looks like is painted from Board (tst_boardpainting).
+void TestPlacementBoard::placingStoresOnTheCell()
 {
     auto s = boardAtLevel(1);
-    GreyBoard board(*s);
-    // (2, 3) is column 2, row 2: its inside runs from (67, 67) to (98, 98).
-    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red)), PressOutcome::Placed);
+    QCOMPARE(placePicture(*s, Coords { 2, 3 }, 4).outcome, PressOutcome::Placed);
     QCOMPARE(s->Board[2][3], 4);
     QCOMPARE(entriesEqualTo(*s, 0), 65535);
-    const QRgb red = qRgb(255, 0, 0);
-    const QRgb grey = QColor(Qt::gray).rgb();
-    QCOMPARE(board.canvas.pixel(67, 67), red);
-    QCOMPARE(board.canvas.pixel(98, 98), red);
-    QCOMPARE(board.canvas.pixel(66, 67), grey);
-    QCOMPARE(board.canvas.pixel(67, 66), grey);
-    QCOMPARE(board.canvas.pixel(99, 98), grey);
-    QCOMPARE(board.canvas.pixel(98, 99), grey);
 }
 
 void TestPlacementBoard::pictureOnTheBoardIsNotPlacedAgain()
 {
     auto s = boardAtLevel(1);
-    GreyBoard board(*s);
-    placeAndPaint(*s, board.canvas, Coords { 1, 1 }, 2, filled(Qt::red));
-    const QImage before = board.canvas.image();
-    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 4, 4 }, 2, filled(Qt::blue)), PressOutcome::AlreadyPlaced);
-    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 1, 1 }, 2, filled(Qt::blue)), PressOutcome::AlreadyPlaced);
+    placePicture(*s, Coords { 1, 1 }, 2);
+    QCOMPARE(placePicture(*s, Coords { 4, 4 }, 2).outcome, PressOutcome::AlreadyPlaced);
+    QCOMPARE(placePicture(*s, Coords { 1, 1 }, 2).outcome, PressOutcome::AlreadyPlaced);
     QCOMPARE(s->Board[4][4], 0);
     QCOMPARE(s->Board[1][1], 2);
-    QCOMPARE(board.canvas.image(), before);
+    QCOMPARE(entriesEqualTo(*s, 0), 65535);
 }
 
 void TestPlacementBoard::placingOverAnotherReplacesIt()
 {
     auto s = boardAtLevel(1);
-    GreyBoard board(*s);
-    placeAndPaint(*s, board.canvas, Coords { 3, 3 }, 1, filled(Qt::red));
-    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 3, 3 }, 2, filled(Qt::blue)), PressOutcome::Placed);
+    placePicture(*s, Coords { 3, 3 }, 1);
+    QCOMPARE(placePicture(*s, Coords { 3, 3 }, 2).outcome, PressOutcome::Placed);
     QCOMPARE(s->Board[3][3], 2);
-    QCOMPARE(board.canvas.pixel(67 + 33, 67), qRgb(0, 0, 255));
-    QCOMPARE(board.canvas.pixel(98 + 33, 98), qRgb(0, 0, 255));
     // Picture 1 no longer counts as placed.
     QVERIFY(!IsPicturePlaced(*s, 1));
-    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 5, 5 }, 1, filled(Qt::red)), PressOutcome::Placed);
+    QCOMPARE(placePicture(*s, Coords { 5, 5 }, 1).outcome, PressOutcome::Placed);
 }
 
-void TestPlacementBoard::erasingWhitensTheInsideOnly()
+void TestPlacementBoard::erasingStoresMinusOne()
 {
     auto s = boardAtLevel(1);
-    GreyBoard board(*s);
-    placeAndPaint(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red));
-    QCOMPARE(eraseAndPaint(*s, board.canvas, Coords { 2, 3 }), PressOutcome::Erased);
+    placePicture(*s, Coords { 2, 3 }, 4);
+    QCOMPARE(eraseCell(*s, Coords { 2, 3 }).outcome, PressOutcome::Erased);
     QCOMPARE(s->Board[2][3], -1);
-    QCOMPARE(board.canvas.Pen.Style, PenStyle::Clear);
-    const QRgb grey = QColor(Qt::gray).rgb();
-    for (int y = 66; y <= 99; ++y) {
-        for (int x = 66; x <= 99; ++x) {
-            const bool inside = x >= 67 && x <= 98 && y >= 67 && y <= 98;
-            QCOMPARE(board.canvas.pixel(x, y), inside ? qRgb(255, 255, 255) : grey);
-        }
-    }
-    // An empty cell erased: white inside, -1 stored.
-    QCOMPARE(eraseAndPaint(*s, board.canvas, Coords { 1, 1 }), PressOutcome::Erased);
+    // An empty cell erased: -1 stored.
+    QCOMPARE(eraseCell(*s, Coords { 1, 1 }).outcome, PressOutcome::Erased);
     QCOMPARE(s->Board[1][1], -1);
-    QCOMPARE(board.canvas.pixel(34, 133), qRgb(255, 255, 255));
+    QCOMPARE(entriesEqualTo(*s, 0), 65534);
 }
 
 void TestPlacementBoard::erasedPictureCanBePlacedAgain()
 {
     auto s = boardAtLevel(1);
-    GreyBoard board(*s);
-    placeAndPaint(*s, board.canvas, Coords { 2, 3 }, 4, filled(Qt::red));
-    eraseAndPaint(*s, board.canvas, Coords { 2, 3 });
+    placePicture(*s, Coords { 2, 3 }, 4);
+    eraseCell(*s, Coords { 2, 3 });
     QVERIFY(!IsPicturePlaced(*s, 4));
-    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 5, 1 }, 4, filled(Qt::red)), PressOutcome::Placed);
+    QCOMPARE(placePicture(*s, Coords { 5, 1 }, 4).outcome, PressOutcome::Placed);
     QCOMPARE(s->Board[5][1], 4);
-    QCOMPARE(board.canvas.pixel(5 * 33 + 1, 4 * 33 + 1), qRgb(255, 0, 0));
-}
-
-void TestPlacementBoard::emptyBitmapStoresWithoutDrawing()
-{
-    auto s = boardAtLevel(1);
-    GreyBoard board(*s);
-    const QImage before = board.canvas.image();
-    QCOMPARE(placeAndPaint(*s, board.canvas, Coords { 2, 2 }, 3, QImage()), PressOutcome::Placed);
-    QCOMPARE(s->Board[2][2], 3);
-    QCOMPARE(board.canvas.image(), before);
 }
 
 void TestPlacementBoard::press_data()
@@ -273,7 +203,6 @@ void TestPlacementBoard::press()
     QFETCH(int, outcome);
     QFETCH(int, stored);
     auto s = boardAtLevel(1);
-    GreyBoard board(*s);
     s->Board[2][3] = 5;
     const BoardChange change = pressBoard(*s, pixel, PressButton(button), chosen, 1);
     QCOMPARE(int(change.outcome), outcome);
@@ -288,27 +217,6 @@ void TestPlacementBoard::press()
     } else {
         QVERIFY(change.movedPictures().isEmpty());
     }
-}
-
-// The rules change Board only; what is drawn comes from paintChange alone.
-void TestPlacementBoard::rulesLeaveTheCanvasAlone()
-{
-    auto s = boardAtLevel(1);
-    GreyBoard board(*s);
-    const QImage before = board.canvas.image();
-    const BoardChange placed = placePicture(*s, Coords { 2, 3 }, 4);
-    const BoardChange erased = eraseCell(*s, Coords { 1, 1 });
-    QCOMPARE(board.canvas.image(), before);
-    QCOMPARE(s->Board[2][3], 4);
-    QCOMPARE(s->Board[1][1], -1);
-    // Painting nothing for changes that changed nothing.
-    paintChange(board.canvas, *s, placePicture(*s, Coords { 4, 4 }, 4), filled(Qt::red));
-    paintChange(board.canvas, *s, pressBoard(*s, QPoint(5, 5), PressButton::Left, true, 3), filled(Qt::red));
-    QCOMPARE(board.canvas.image(), before);
-    paintChange(board.canvas, *s, placed, filled(Qt::red));
-    paintChange(board.canvas, *s, erased, QImage());
-    QCOMPARE(board.canvas.pixel(67, 67), qRgb(255, 0, 0));
-    QCOMPARE(board.canvas.pixel(34, 133), qRgb(255, 255, 255));
 }
 
 void TestPlacementBoard::movedPictures_data()
