@@ -180,7 +180,15 @@ void Balloon::placeBeside(const QRect& character)
     QSize body = m_layout->sizeHint();
     body.setWidth(std::min(std::max(body.width(), 160), area.width()));
 
-    const BalloonPlacement placed = placeBalloon(character, body, area, TailLength);
+    if (!m_keepClear) {
+        // A balloon over the window the child works in hides what it talks
+        // about; the character's own window takes no keyboard.
+        const QWidget* active = QApplication::activeWindow();
+        const bool work = active && active != this && !qobject_cast<const Balloon*>(active)
+            && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        m_keepClear = work ? active->frameGeometry() : QRect();
+    }
+    const BalloonPlacement placed = placeBalloon(character, body, area, TailLength, *m_keepClear);
     m_side = placed.side;
     m_tip = placed.tip;
     m_layout->setContentsMargins(QMargins(Padding, Padding, Padding, Padding) + tailMargins(m_side, TailLength));

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -32,7 +34,9 @@ public:
     QTimer* closeTimer() const { return m_closeTimer; }
 
     // Places the balloon beside `character` (a screen rectangle), its tail
-    // pointing at it, wholly inside the available area of that screen.
+    // pointing at it, wholly inside the available area of that screen, and
+    // clear of the window the child worked in when it was first placed
+    // wherever it can be.
     void placeBeside(const QRect& character);
 
     Side side() const { return m_side; }
@@ -60,4 +64,7 @@ private:
     QTimer* m_closeTimer = nullptr;
     // The window that had the keyboard when the hint was shown.
     QPointer<QWidget> m_keyboardOwner;
+    // The frame of the window the child worked in when the balloon was first
+    // placed; it stays so while the balloon itself is the active window.
+    std::optional<QRect> m_keepClear;
 };

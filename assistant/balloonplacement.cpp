@@ -1,6 +1,7 @@
 #include "balloonplacement.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -66,6 +67,46 @@ QRect clampInto(QRect r, const QRect& area)
     return r;
 }
 
+// The frame slid across its direction to cover as little of `keepClear` as
+// it can, staying on the area with the aim a tail's length inside its facing
+// edge; of equal choices the one nearest where it stood.
+QRect slidClear(
+    const SideRule& r, const QPoint& aim, const QRect& frame, const QRect& area, const QRect& keepClear, int tail)
+{
+    const bool vertical = r.dx != 0;
+    const int span = vertical ? frame.height() : frame.width();
+    const int at = vertical ? frame.top() : frame.left();
+    const int aimAt = vertical ? aim.y() : aim.x();
+    const int areaFrom = vertical ? area.top() : area.left();
+    const int areaTo = (vertical ? area.bottom() : area.right()) - span + 1;
+    const int margin = std::min(tail, (span - 1) / 2);
+    const int lowest = std::max(aimAt - span + 1 + margin, areaFrom);
+    const int highest = std::min(aimAt - margin, areaTo);
+    if (lowest > highest)
+        return frame;
+    auto movedTo = [&](int v) {
+        QRect moved = frame;
+        if (vertical)
+            moved.moveTop(v);
+        else
+            moved.moveLeft(v);
+        return moved;
+    };
+    const int clearFrom = vertical ? keepClear.top() : keepClear.left();
+    const int clearTo = vertical ? keepClear.bottom() : keepClear.right();
+    QRect best = frame;
+    for (int v : { clearTo + 1, clearFrom - span, lowest, highest }) {
+        const QRect moved = movedTo(std::clamp(v, lowest, highest));
+        const qint64 covered = overlap(moved, keepClear);
+        const qint64 least = overlap(best, keepClear);
+        const int here = vertical ? moved.top() : moved.left();
+        const int there = vertical ? best.top() : best.left();
+        if (covered < least || (covered == least && std::abs(here - at) < std::abs(there - at)))
+            best = moved;
+    }
+    return best;
+}
+
 }
 
 QMargins tailMargins(BalloonSide side, int tailLength)
@@ -75,21 +116,38 @@ QMargins tailMargins(BalloonSide side, int tailLength)
         r.dx > 0 ? tailLength : 0, r.dy > 0 ? tailLength : 0, r.dx < 0 ? tailLength : 0, r.dy < 0 ? tailLength : 0);
 }
 
-BalloonPlacement placeBalloon(const QRect& character, QSize body, const QRect& area, int tailLength)
+BalloonPlacement placeBalloon(
+    const QRect& character, QSize body, const QRect& area, int tailLength, const QRect& keepClear)
 {
     const SideRule* best = &Sides[0];
     QRect bestFrame = frameFrom(*best, aimFrom(*best, character), body, tailLength);
+    const SideRule* fitting = nullptr;
+    QRect fittingFrame;
     for (const SideRule& r : Sides) {
-        const QRect frame = frameFrom(r, aimFrom(r, character), body, tailLength);
+        const QPoint aim = aimFrom(r, character);
+        QRect frame = frameFrom(r, aim, body, tailLength);
         if (area.contains(frame)) {
-            best = &r;
-            bestFrame = frame;
-            break;
+            if (frame.intersects(keepClear))
+                frame = slidClear(r, aim, frame, area, keepClear, tailLength);
+            if (!frame.intersects(keepClear)) {
+                fitting = &r;
+                fittingFrame = frame;
+                break;
+            }
+            if (!fitting) {
+                fitting = &r;
+                fittingFrame = frame;
+            }
+            continue;
         }
         if (overlap(frame, area) > overlap(bestFrame, area)) {
             best = &r;
             bestFrame = frame;
         }
+    }
+    if (fitting) {
+        best = fitting;
+        bestFrame = fittingFrame;
     }
     BalloonPlacement p;
     p.side = best->side;

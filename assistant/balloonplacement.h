@@ -24,7 +24,13 @@ struct BalloonPlacement {
 // below that fits, else the side that keeps most of it on the area, moved
 // into the area. The tail, `tailLength` long, points a little inside the
 // character's box, at its face.
-BalloonPlacement placeBalloon(const QRect& character, QSize body, const QRect& area, int tailLength);
+//
+// A bubble that would cover `keepClear` (the window the child works in) slides
+// along the character's side, as far as its tail still meets the facing edge
+// a tail's length from its corners, to cover as little of it as it can; the
+// first side that fits and keeps it wholly clear wins, else the first that fits.
+BalloonPlacement placeBalloon(
+    const QRect& character, QSize body, const QRect& area, int tailLength, const QRect& keepClear = QRect());
 
 // The room the tail takes on the balloon's edge that faces the character.
 QMargins tailMargins(BalloonSide side, int tailLength);

@@ -455,6 +455,62 @@ private Q_SLOTS:
         });
     }
 
+    // A balloon keeps clear of the window the child works in (here where the
+    // hardest exercise window stands, the character just below its corner),
+    // also when the character moves while it is open and the balloon is the
+    // active window.
+    void balloonKeepsClearOfTheWorkWindow_data()
+    {
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("verdict") << false;
+        QTest::newRow("hint") << true;
+    }
+
+    void balloonKeepsClearOfTheWorkWindow()
+    {
+        QFETCH(bool, hint);
+        auto assistant = loaded();
+        assistant->setVisible(true);
+        QVERIFY(QTest::qWaitForWindowExposed(assistant->characterWindow()));
+        assistant->moveStage(874, 650);
+        QWidget work;
+        work.setGeometry(253, 186, 517, 415);
+        work.show();
+        QApplication::setActiveWindow(&work);
+        QVERIFY(QTest::qWaitForWindowActive(&work));
+        const QString text = QStringLiteral("Очень длинный текст, ").repeated(6);
+        auto check = [&](Balloon* balloon) {
+            QVERIFY2(!balloon->frameGeometry().intersects(work.frameGeometry()),
+                qPrintable(QStringLiteral("the balloon at %1,%2 %3x%4")
+                               .arg(balloon->x())
+                               .arg(balloon->y())
+                               .arg(balloon->width())
+                               .arg(balloon->height())));
+            QVERIFY(assistant->stageRect().adjusted(-2, -2, 2, 2).contains(balloon->tipGlobal()));
+        };
+        auto checkAndMove = [&](Balloon* balloon) {
+            check(balloon);
+            QApplication::setActiveWindow(balloon);
+            assistant->moveStage(870, 652);
+            check(balloon);
+        };
+        if (hint) {
+            assistant->showTip(Phrase { text, text });
+            Balloon* balloon = assistant->hintBalloon();
+            QVERIFY(balloon);
+            checkAndMove(balloon);
+            balloon->reject();
+            return;
+        }
+        bool seen = false;
+        showBalloon(*assistant, text, [&](Balloon* balloon) {
+            checkAndMove(balloon);
+            seen = true;
+            balloon->accept();
+        });
+        QVERIFY(seen);
+    }
+
     void balloonStaysOnTheScreen_data()
     {
         QTest::addColumn<QPoint>("stage");
