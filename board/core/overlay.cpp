@@ -105,7 +105,7 @@ Shapes stripShapes(const BoardState& s, const StripMarks& marks)
 {
     Shapes shapes;
     for (const int place : marks.placed) {
-        const QRect bounds(0, place * s.CellHeight, s.CellWidth, s.CellHeight + 1);
+        const QRect bounds = geometry::stripPlaceBounds(s, place);
         shapes.append({ Shape::Kind::Veil, bounds.adjusted(1, 1, -1, -1), PlacedVeil, 0 });
         const int side = PlacedDotSide;
         const QRect corner(bounds.right() - side - 3, bounds.bottom() - side - 3, side, side);
@@ -117,7 +117,7 @@ Shapes stripShapes(const BoardState& s, const StripMarks& marks)
         shapes.append({ Shape::Kind::Label, badge, DigitInk, 0, QImage(), QString::number(place + 1) });
     }
     if (marks.chosen) {
-        const QRect bounds(0, *marks.chosen * s.CellHeight, s.CellWidth, s.CellHeight + 1);
+        const QRect bounds = geometry::stripPlaceBounds(s, *marks.chosen);
         shapes.append({ Shape::Kind::Frame, bounds, CursorColor, CursorWidth });
     }
     return shapes;

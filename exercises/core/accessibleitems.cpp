@@ -82,7 +82,7 @@ AccessibleItems stripItems(const BoardState& s, const overlay::StripMarks& marks
         if (item.chosen)
             parts << texts::chosenPicture();
         item.name = texts::accessibleParts(parts);
-        item.rect = QRect(0, place * s.CellHeight, s.CellWidth, s.CellHeight + 1);
+        item.rect = geometry::stripPlaceBounds(s, place);
         items.append(item);
     }
     return items;

@@ -75,12 +75,11 @@ QVector<PointedAnswer> entryPointedCells(const BoardState& s, const EntryCheckRe
 {
     QVector<PointedAnswer> pointed;
     for (const WrongRow& w : result.mistakes) {
-        // Typed numbers may be anything: the range is tested before any arithmetic.
-        const auto onBoard = [](std::optional<int> v, int cells) { return v && *v >= 1 && *v <= cells - 1; };
-        if (!onBoard(w.answer.X, s.BoardCols) || !onBoard(w.answer.Y, s.BoardRows))
+        // Typed numbers may be anything: the rule tests the values before any arithmetic.
+        if (!w.answer.X || !w.answer.Y || !geometry::isPlayable(s, Coords { *w.answer.X, *w.answer.Y }))
             continue;
         const Cell cell = geometry::cellOfCoords(s, Coords { *w.answer.X, *w.answer.Y });
-        if (!geometry::isPlayable(s, cell) || s.Board[cell.c][cell.r] != 0)
+        if (s.Board[cell.c][cell.r] != 0)
             continue;
         const bool taken
             = std::any_of(pointed.cbegin(), pointed.cend(), [cell](const PointedAnswer& p) { return p.cell == cell; });

@@ -20,7 +20,7 @@ QVector<Cell> placeEntryPictures(BoardState& s, RandomSource& random)
             while (c <= 0 || c >= s.BoardCols)
                 c = random.random(s.BoardCols);
             r = random.random(s.BoardRows - 1);
-        } while (r < 0 || r > s.BoardRows - 2 || s.Board[c][r] != 0);
+        } while (!geometry::isPlayable(s, Cell { c, r }) || s.Board[c][r] != 0);
         s.Board[c][r] = k;
         cells.append(Cell { c, r });
     }

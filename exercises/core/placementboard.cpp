@@ -16,20 +16,10 @@ std::optional<int> stripPictureAt(const BoardState& s, int py)
 {
     if (py < 0 || s.CellHeight <= 0)
         return std::nullopt;
-    const int index = py / s.CellHeight;
+    const int index = geometry::stripPlaceAt(s, py);
     if (index >= s.PictureCount)
         return std::nullopt;
     return index;
-}
-
-std::optional<Coords> dataCellAt(const BoardState& s, QPoint p)
-{
-    if (p.x() < 0 || p.y() < 0 || s.CellWidth <= 0 || s.CellHeight <= 0)
-        return std::nullopt;
-    const Coords at = geometry::coordsOfCell(s, Cell { p.x() / s.CellWidth, p.y() / s.CellHeight });
-    if (at.X < 1 || at.X > s.BoardCols - 1 || at.Y < 1 || at.Y > s.BoardRows - 1 || !onBoardTable(s, at))
-        return std::nullopt;
-    return at;
 }
 
 bool IsPicturePlaced(const BoardState& s, int v)
@@ -105,7 +95,7 @@ BoardChange pressCell(BoardState& s, Coords cell, PressButton button, bool pictu
 
 BoardChange pressBoard(BoardState& s, QPoint p, PressButton button, bool pictureChosen, int picture)
 {
-    const std::optional<Coords> cell = dataCellAt(s, p);
+    const std::optional<Coords> cell = geometry::playableCellAt(s, p);
     if (!cell)
         return {};
     return pressCell(s, *cell, button, pictureChosen, picture);
@@ -113,9 +103,7 @@ BoardChange pressBoard(BoardState& s, QPoint p, PressButton button, bool picture
 
 Coords stepCursor(const BoardState& s, Coords at, int dx, int dy)
 {
-    const int lastX = qMax(1, s.BoardCols - 1);
-    const int lastY = qMax(1, s.BoardRows - 1);
-    return Coords { qBound(1, at.X + dx, lastX), qBound(1, at.Y + dy, lastY) };
+    return geometry::nearestPlayable(s, Coords { at.X + dx, at.Y + dy });
 }
 
 }

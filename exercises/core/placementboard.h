@@ -17,12 +17,6 @@ namespace placement
 // and rows outside the strip lie on no place of the task and choose nothing.
 std::optional<int> stripPictureAt(const BoardState& s, int py);
 
-// The coordinates of the data cell under pixel p of the board image: column
-// px div CellWidth is X, row py div CellHeight counted from the top gives
-// Y = BoardRows - 1 - row. The Y-label column, the X-label row and the closing frame
-// lines along the right and bottom edges are no data cells.
-std::optional<Coords> dataCellAt(const BoardState& s, QPoint p);
-
 // True when picture number v stands anywhere in Board[0..BoardCols][0..BoardRows],
 // both ends included: the whole board and one column and row beyond it.
 bool IsPicturePlaced(const BoardState& s, int v);
@@ -30,7 +24,7 @@ bool IsPicturePlaced(const BoardState& s, int v);
 enum class PressButton { Left, Right, Middle, Other };
 
 enum class PressOutcome {
-    // Not on a data cell, a button that does nothing, or no picture chosen yet.
+    // Not on a playable cell, a button that does nothing, or no picture chosen yet.
     Ignored,
     // The chosen picture already stands on the board; nothing changed.
     AlreadyPlaced,
@@ -61,14 +55,13 @@ BoardChange eraseCell(BoardState& s, Coords cell);
 
 // A press on the board at pixel p: the left button places the chosen picture
 // (picture is its number, SelectedPicture + 1), the right and the middle button
-// erase. Presses off the data cells change nothing, and so does a left press while
-// pictureChosen is false.
+// erase. Presses off the playable cells (geometry::playableCellAt) change nothing,
+// and so does a left press while pictureChosen is false.
 BoardChange pressBoard(BoardState& s, QPoint p, PressButton button, bool pictureChosen, int picture);
-// The same press on a data cell given by its coordinates, as the keyboard makes it.
+// The same press on a playable cell given by its coordinates, as the keyboard makes it.
 BoardChange pressCell(BoardState& s, Coords cell, PressButton button, bool pictureChosen, int picture);
 
-// The keyboard's cell moved by (dx, dy) in coordinates, held on the data cells:
-// X in 1 .. BoardCols - 1, Y in 1 .. BoardRows - 1.
+// The keyboard's cell moved by (dx, dy) in coordinates, held on the playable cells.
 Coords stepCursor(const BoardState& s, Coords at, int dx, int dy);
 
 }

@@ -6,14 +6,12 @@
 
 namespace
 {
-// The data cell where picture k stands, if it stands on one.
+// The playable cell where picture k stands, if it stands on one.
 std::optional<Coords> placedAt(const BoardState& s, int k)
 {
-    const int last = int(s.Board.size()) - 1;
-    for (int x = 1; x <= qMin(s.BoardCols - 1, last); ++x)
-        for (int y = 1; y <= qMin(s.BoardRows - 1, last); ++y)
-            if (s.Board[x][y] == k)
-                return Coords { x, y };
+    for (const Coords p : geometry::playableCells(s))
+        if (s.Board[p.X][p.Y] == k)
+            return p;
     return std::nullopt;
 }
 }
@@ -55,12 +53,11 @@ PlacementCheckResult checkPlacement(const BoardState& s, PlacementTable& table)
 QVector<Cell> placementMistakes(const BoardState& s, const PlacementCheckResult& result)
 {
     QVector<Cell> cells;
-    const int last = int(s.Board.size()) - 1;
+    const QVector<Coords> playable = geometry::playableCells(s);
     for (const int row : result.wrongRows)
-        for (int x = 1; x <= qMin(s.BoardCols - 1, last); ++x)
-            for (int y = 1; y <= qMin(s.BoardRows - 1, last); ++y)
-                if (s.Board[x][y] == row + 1)
-                    cells.append(geometry::cellOfCoords(s, Coords { x, y }));
+        for (const Coords p : playable)
+            if (s.Board[p.X][p.Y] == row + 1)
+                cells.append(geometry::cellOfCoords(s, p));
     return cells;
 }
 

@@ -168,7 +168,7 @@ void TfTwo::choosePicture(int index)
 void TfTwo::ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     // The keyboard's cell follows the mouse, so both can be used in turn.
-    if (const std::optional<Coords> cell = placement::dataCellAt(frmTwo::boardState, QPoint(x, y)))
+    if (const std::optional<Coords> cell = geometry::playableCellAt(frmTwo::boardState, QPoint(x, y)))
         m_cursor = *cell;
     applyChange(placement::pressBoard(
         frmTwo::boardState, QPoint(x, y), pressButton(button), m_pictureChosen, frmTwo::SelectedPicture + 1));

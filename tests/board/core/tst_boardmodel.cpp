@@ -14,9 +14,6 @@ private Q_SLOTS:
     void levelTable();
     void otherLevelKeepsDimensions();
     void clearBoardClearsEveryEntry();
-    void geometry_data();
-    void geometry();
-    void playableCells();
     void colorBoundary();
 };
 
@@ -80,68 +77,6 @@ void TestBoardModel::clearBoardClearsEveryEntry()
     for (const auto& column : s.Board)
         for (qint32 v : column)
             QCOMPARE(v, 0);
-}
-
-void TestBoardModel::geometry_data()
-{
-    QTest::addColumn<int>("level");
-    QTest::addColumn<QPoint>("pixel");
-    QTest::addColumn<int>("c");
-    QTest::addColumn<int>("r");
-    QTest::addColumn<int>("X");
-    QTest::addColumn<int>("Y");
-    QTest::newRow("level 1 top-left pixel: column 0 row 0, Y 5") << 1 << QPoint(0, 0) << 0 << 0 << 0 << 5;
-    QTest::newRow("level 1 last pixel of cell 0,0") << 1 << QPoint(32, 32) << 0 << 0 << 0 << 5;
-    QTest::newRow("level 1 grid line 33 starts cell 1,1") << 1 << QPoint(33, 33) << 1 << 1 << 1 << 4;
-    QTest::newRow("level 1 bottom-left corner cell is X 0 Y 0") << 1 << QPoint(10, 170) << 0 << 5 << 0 << 0;
-    QTest::newRow("level 1 closing frame pixel gives column 6 row 6") << 1 << QPoint(198, 198) << 6 << 6 << 6 << -1;
-    QTest::newRow("level 3 top-right data cell X 9 Y 9") << 3 << QPoint(300, 20) << 9 << 0 << 9 << 9;
-    QTest::newRow("left of the image is no column 0") << 1 << QPoint(-1, -1) << -1 << -1 << -1 << 6;
-}
-
-void TestBoardModel::geometry()
-{
-    QFETCH(int, level);
-    QFETCH(QPoint, pixel);
-    QFETCH(int, c);
-    QFETCH(int, r);
-    QFETCH(int, X);
-    QFETCH(int, Y);
-    BoardState s;
-    s.applyLevel(level);
-    const Cell cell = geometry::cellAtPixel(s, pixel);
-    QCOMPARE(cell.c, c);
-    QCOMPARE(cell.r, r);
-    const Coords p = geometry::coordsOfCell(s, cell);
-    QCOMPARE(p.X, X);
-    QCOMPARE(p.Y, Y);
-    QVERIFY(geometry::cellOfCoords(s, p) == cell);
-}
-
-void TestBoardModel::playableCells()
-{
-    for (int level = 1; level <= 3; ++level) {
-        BoardState s;
-        s.applyLevel(level);
-        int playable = 0;
-        for (int c = -1; c <= s.BoardCols; ++c) {
-            for (int r = -1; r <= s.BoardRows; ++r) {
-                const Coords p = geometry::coordsOfCell(s, { c, r });
-                const bool expected = p.X >= 1 && p.X <= s.PictureCount && p.Y >= 1 && p.Y <= s.PictureCount;
-                QCOMPARE(geometry::isPlayable(s, { c, r }), expected);
-                playable += expected;
-            }
-        }
-        QCOMPARE(playable, s.PictureCount * s.PictureCount);
-        QVERIFY(!geometry::isPlayable(s, geometry::cellOfCoords(s, { 0, 0 })));
-    }
-    BoardState s;
-    s.applyLevel(1);
-    QCOMPARE(geometry::cellBounds(s, { 2, 3 }), QRect(QPoint(66, 99), QPoint(99, 132)));
-    QCOMPARE(geometry::cellInside(s, { 2, 3 }), QRect(QPoint(67, 100), QPoint(98, 131)));
-    QCOMPARE(geometry::stripPlaceAt(s, 32), 0);
-    QCOMPARE(geometry::stripPlaceAt(s, 33), 1);
-    QCOMPARE(geometry::stripPlaceAt(s, 165), 5);
 }
 
 void TestBoardModel::colorBoundary()

@@ -27,8 +27,10 @@ class TestPlacementBoard : public QObject
 private Q_SLOTS:
     void stripPress_data();
     void stripPress();
-    void dataCell_data();
-    void dataCell();
+    void cellUnderPixel_data();
+    void cellUnderPixel();
+    void clicksReachEveryPlayableCellOnly_data();
+    void clicksReachEveryPlayableCellOnly();
     void placedIsSearchedOverItsWholeRegion();
     void placingStoresOnTheCell();
     void pictureOnTheBoardIsNotPlacedAgain();
@@ -70,11 +72,11 @@ void TestPlacementBoard::stripPress()
     QCOMPARE(index.value_or(-1), expected);
 }
 
-void TestPlacementBoard::dataCell_data()
+void TestPlacementBoard::cellUnderPixel_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QPoint>("pixel");
-    QTest::addColumn<QPoint>("expected"); // (X, Y), or (-1, -1) for no data cell
+    QTest::addColumn<QPoint>("expected"); // (X, Y), or (-1, -1) for no playable cell
 
     const QPoint none(-1, -1);
     QTest::newRow("Y-label column, top") << 1 << QPoint(0, 0) << none;
@@ -89,18 +91,62 @@ void TestPlacementBoard::dataCell_data()
     QTest::newRow("top-left data cell: (1, 5)") << 1 << QPoint(33, 0) << QPoint(1, 5);
     QTest::newRow("bottom-right data cell: (5, 1)") << 1 << QPoint(197, 164) << QPoint(5, 1);
     QTest::newRow("inner cell: (2, 3)") << 1 << QPoint(80, 90) << QPoint(2, 3);
+    QTest::newRow("a grid line begins the cell right of and below it") << 1 << QPoint(33, 33) << QPoint(1, 4);
+    QTest::newRow("hard, top-right data cell: (9, 9)") << 3 << QPoint(300, 20) << QPoint(9, 9);
     QTest::newRow("hard, bottom-right data cell: (9, 1)") << 3 << QPoint(329, 296) << QPoint(9, 1);
     QTest::newRow("hard, right frame line") << 3 << QPoint(330, 10) << none;
 }
 
-void TestPlacementBoard::dataCell()
+void TestPlacementBoard::cellUnderPixel()
 {
     QFETCH(int, level);
     QFETCH(QPoint, pixel);
     QFETCH(QPoint, expected);
     auto s = boardAtLevel(level);
-    const std::optional<Coords> at = dataCellAt(*s, pixel);
+    const std::optional<Coords> at = geometry::playableCellAt(*s, pixel);
     QCOMPARE(at ? QPoint(at->X, at->Y) : QPoint(-1, -1), expected);
+    // A press there places a picture exactly where the pixel says, or nowhere.
+    const BoardChange change = pressBoard(*s, pixel, PressButton::Left, true, 1);
+    QCOMPARE(change.outcome, at ? PressOutcome::Placed : PressOutcome::Ignored);
+    if (at)
+        QCOMPARE(s->Board[at->X][at->Y], 1);
+    QCOMPARE(entriesEqualTo(*s, 0), at ? 65535 : 65536);
+}
+
+void TestPlacementBoard::clicksReachEveryPlayableCellOnly_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("easy") << 1;
+    QTest::newRow("normal") << 2;
+    QTest::newRow("hard") << 3;
+}
+
+// Every pixel of the board and a ring around it: the clicks reach the n x n cells the
+// axes number, 1 .. n each way, every pixel of a cell's inside reaches that cell, and
+// the cells the check looks through are those same cells.
+void TestPlacementBoard::clicksReachEveryPlayableCellOnly()
+{
+    QFETCH(int, level);
+    auto s = boardAtLevel(level);
+    const int n = s->PictureCount;
+    const QSize image = geometry::boardImageSize(*s);
+    QSet<QPair<int, int>> reached;
+    for (int y = -2; y < image.height() + 2; ++y)
+        for (int x = -2; x < image.width() + 2; ++x)
+            if (const std::optional<Coords> at = geometry::playableCellAt(*s, QPoint(x, y))) {
+                QVERIFY2(at->X >= 1 && at->X <= n && at->Y >= 1 && at->Y <= n,
+                    qPrintable(QStringLiteral("pixel %1,%2 gives %3,%4").arg(x).arg(y).arg(at->X).arg(at->Y)));
+                reached.insert({ at->X, at->Y });
+            }
+    QCOMPARE(reached.size(), n * n);
+    const QVector<Coords> listed = geometry::playableCells(*s);
+    QCOMPARE(listed.size(), n * n);
+    for (const Coords p : listed) {
+        QVERIFY(reached.contains({ p.X, p.Y }));
+        const QRect inside = geometry::cellInside(*s, geometry::cellOfCoords(*s, p));
+        for (const QPoint corner : { inside.topLeft(), inside.bottomRight() })
+            QVERIFY(geometry::playableCellAt(*s, corner) == p);
+    }
 }
 
 void TestPlacementBoard::placedIsSearchedOverItsWholeRegion()
