@@ -34,7 +34,7 @@ EntryCheckResult checkEntryAnswers(const BoardState& s, AnswerSheet& sheet)
                     }
                     return result;
                 }
-                const Coords picture { c, s.BoardRows - 1 - r };
+                const Coords picture = geometry::coordsOfCell(s, Cell { c, r });
                 const bool xRight = *x == picture.X;
                 const bool yRight = y && *y == picture.Y;
                 if (xRight)

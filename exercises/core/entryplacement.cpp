@@ -5,7 +5,7 @@ QVector<Cell> placeEntryPictures(BoardState& s, RandomSource& random)
     QVector<Cell> cells;
     const int boardSide = int(s.Board.size());
     if (s.PictureCount <= 0 || s.BoardCols < 2 || s.BoardRows < 2 || s.BoardCols > boardSide || s.BoardRows > boardSide
-        || s.PictureCount > (s.BoardCols - 1) * (s.BoardRows - 1))
+        || s.PictureCount > int(geometry::playableCells(s).size()))
         return cells;
 
     random.randomize();
