@@ -51,6 +51,11 @@ GOALS = [
 ]
 
 
+# Programs whose figures depend on the screen's device pixel ratio: run at each.
+AT_EVERY_RATIO = {"bench_paint"}
+RATIOS = [1, 1.25, 1.5, 1.75, 2, 2.5, 3]
+
+
 def base_name(name):
     for suffix in ("_median", "/manual_time", "/iterations:1", "/repeats:1"):
         name = name.replace(suffix, "")
@@ -77,13 +82,25 @@ def run_benchmarks(build, repetitions):
     runtime = tempfile.mkdtemp(prefix="kletomir-bench-")
     os.chmod(runtime, 0o700)
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+    runs = []
     for program in sorted(glob.glob(os.path.join(build, "bench", "bench_*"))):
         if not os.path.isfile(program) or not os.access(program, os.X_OK):
             continue
-        print(f"\n== {os.path.basename(program)}: median of {repetitions} repetitions [spread]", flush=True)
+        if os.path.basename(program) in AT_EVERY_RATIO:
+            for ratio in RATIOS:
+                config = os.path.join(runtime, f"screen-{ratio}.json")
+                with open(config, "w") as f:
+                    json.dump({"windowFrameMargins": False, "screens": [
+                        {"name": "S1", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96,
+                         "logicalBaseDpi": 96, "dpr": ratio}]}, f)
+                runs.append((program, f" at ratio {ratio}", dict(env, QT_QPA_PLATFORM=f"offscreen:configfile={config}")))
+        else:
+            runs.append((program, "", env))
+    for program, where, run_env in runs:
+        print(f"\n== {os.path.basename(program)}{where}: median of {repetitions} repetitions [spread]", flush=True)
         result = subprocess.run([program, f"--benchmark_repetitions={repetitions}",
                                  "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-                                stdout=subprocess.PIPE, text=True, env=env)
+                                stdout=subprocess.PIPE, text=True, env=run_env)
         if result.returncode != 0:
             print(f"{program} failed ({result.returncode})", file=sys.stderr)
             continue
@@ -107,6 +124,8 @@ def run_benchmarks(build, repetitions):
                 medians[name] = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
                 if "fps" in b:
                     medians[name + ":fps"] = b["fps"]
+                if "heap_growth_KiB" in b:
+                    medians[name + ":heap"] = b["heap_growth_KiB"]
         if firsts:
             for name, values in first_openings(program, env, repetitions - 1).items():
                 firsts.setdefault(name, []).extend(values)
@@ -116,6 +135,8 @@ def run_benchmarks(build, repetitions):
         for name in order:
             value = f"{medians[name]:9.3f} ms" if name in medians else "        -   "
             fps = f", {medians[name + ':fps']:.3f} frames/s" if name + ":fps" in medians else ""
+            if name + ":heap" in medians:
+                fps += f", heap grew {medians[name + ':heap']:.0f} KiB"
             print(f"  {name:<48} {value}  {spread.get(name, 'run once')}{fps}")
     shutil.rmtree(runtime, ignore_errors=True)
     return medians

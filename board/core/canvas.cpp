@@ -117,60 +117,12 @@ bool Canvas::ensureSurface()
     return true;
 }
 
-void Canvas::changed()
-{
-    if (m_changed && !m_replaying)
-        m_changed();
-}
-
-void Canvas::perform(Operation operation, bool coversSurface)
-{
-    // Whatever a drawing covers whole need not be drawn again.
-    if (coversSurface) {
-        m_drawn.clear();
-        m_forgotten = false;
-    }
-    operation(*this);
-    if (m_forgotten)
-        return;
-    // A long game draws a few operations for each click; past this many the
-    // canvas scales its surface instead of drawing it again.
-    constexpr std::size_t MaxRemembered = 20000;
-    if (m_drawn.size() >= MaxRemembered) {
-        m_drawn.clear();
-        m_forgotten = true;
-        return;
-    }
-    m_drawn.push_back(std::move(operation));
-}
-
 void Canvas::setDevicePixelRatio(qreal ratio)
 {
     if (!(ratio > 0) || ratio == m_ratio)
         return;
     m_ratio = ratio;
-    if (m_image.isNull())
-        return;
-    const QImage before = m_image;
     m_image = QImage();
-    ensureSurface();
-    if (m_forgotten) {
-        QPainter p(&m_image);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_surfaceSize)), before);
-        return;
-    }
-    // The settings are the drawings' own; those of the caller come back after.
-    const CanvasPen pen = Pen;
-    const CanvasBrush brush = Brush;
-    const CanvasFont font = Font;
-    m_replaying = true;
-    for (const Operation& operation : m_drawn)
-        operation(*this);
-    m_replaying = false;
-    Pen = pen;
-    Brush = brush;
-    Font = font;
 }
 
 void Canvas::fillRect(long long x1, long long y1, long long x2, long long y2, TColor color)
@@ -208,19 +160,7 @@ void Canvas::Rectangle(int x1Arg, int y1Arg, int x2Arg, int y2Arg)
     const bool clear = Pen.Style == PenStyle::Clear;
     if (!clear && (x2 - x1 < 1 || y2 - y1 < 1))
         return;
-    const long long reach = clear ? 1 : 0;
-    const bool covers
-        = x1 <= 0 && y1 <= 0 && x2 - reach >= m_surfaceSize.width() && y2 - reach >= m_surfaceSize.height();
-    const CanvasPen pen = Pen;
-    const CanvasBrush brush = Brush;
-    perform(
-        [=](Canvas& c) {
-            c.Pen = pen;
-            c.Brush = brush;
-            c.rectangleNow(x1, y1, x2, y2);
-        },
-        covers);
-    changed();
+    rectangleNow(x1, y1, x2, y2);
 }
 
 void Canvas::rectangleNow(long long x1, long long y1, long long x2, long long y2)
@@ -292,17 +232,8 @@ void Canvas::LineTo(int x, int y)
     const long long steps = std::max(std::llabs(dx), std::llabs(dy));
     if (steps == 0)
         return;
-    const CanvasPen pen = Pen;
-    const CanvasBrush brush = Brush;
-    const int phase = m_dotPhase;
-    const QPoint to(x, y);
-    perform([=](Canvas& c) {
-        c.Pen = pen;
-        c.Brush = brush;
-        c.lineNow(from, to, phase);
-    });
+    lineNow(from, QPoint(x, y), m_dotPhase);
     m_dotPhase = int((m_dotPhase + steps) % 2);
-    changed();
 }
 
 void Canvas::lineNow(QPoint from, QPoint to, int dotPhase)
@@ -398,18 +329,6 @@ void Canvas::TextOut(int x, int y, const QString& s)
 {
     if (!ensureSurface())
         return;
-    const CanvasFont font = Font;
-    const CanvasBrush brush = Brush;
-    perform([=](Canvas& c) {
-        c.Font = font;
-        c.Brush = brush;
-        c.textNow(x, y, s);
-    });
-    changed();
-}
-
-void Canvas::textNow(int x, int y, const QString& s)
-{
     const QFont& f = currentFont();
     const FontCache& cache = *m_fontCache;
     fillRect(x, y, static_cast<long long>(x) + advance(s), static_cast<long long>(y) + cache.lineHeight, Brush.Color);
@@ -427,16 +346,14 @@ void Canvas::drawImage(int x, int y, const CanvasPicture& img)
 {
     if (!ensureSurface() || img.isNull())
         return;
-    perform([=](Canvas& c) { c.imageNow(x, y, img, false); });
-    changed();
+    imageNow(x, y, img, false);
 }
 
 void Canvas::copyImage(int x, int y, const CanvasPicture& img)
 {
     if (!ensureSurface() || img.isNull())
         return;
-    perform([=](Canvas& c) { c.imageNow(x, y, img, true); });
-    changed();
+    imageNow(x, y, img, true);
 }
 
 void Canvas::imageNow(int x, int y, const CanvasPicture& picture, bool opaque)

@@ -11,7 +11,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
 
 // Pen styles of the classic canvas. Dot paints the gaps between its dots in the
 // brush colour; InsideFrame at width 1 draws as Solid; Clear draws no outline.
@@ -80,8 +79,8 @@ private:
 // width wherever it lies and stays sharp in its two colours. The surface ends
 // where a line on its last logical column and row ends. Text and pictures are
 // drawn at the device's own resolution. At ratio 1 the surface is one pixel for
-// each logical pixel. The canvas remembers what it drew, so that at a new ratio it draws it
-// all again.
+// each logical pixel. The canvas keeps no record of what it drew: whoever shows
+// it paints it again from their own state, at whatever ratio they need.
 class Canvas
 {
 public:
@@ -98,13 +97,11 @@ public:
     // The colour at a logical pixel (the first device pixel it covers).
     QRgb pixel(int x, int y) const;
 
-    // The device pixel ratio the surface is drawn at; 1 unless set. A new ratio
-    // makes a new surface with everything drawn so far drawn again on it.
+    // The device pixel ratio the surface is drawn at; 1 unless set. Set it before
+    // drawing: a new ratio drops what was drawn, and the next drawing starts on a
+    // white surface.
     void setDevicePixelRatio(qreal ratio);
     qreal devicePixelRatio() const { return m_ratio; }
-
-    // Called after every drawing operation, so a control can repaint.
-    void setChangedCallback(std::function<void()> callback) { m_changed = std::move(callback); }
 
     // Outlines (x1, y1) .. (x2 - 1, y2 - 1) with the pen and fills the inside with the
     // brush. With a clear pen, (x1, y1) .. (x2 - 2, y2 - 2) is filled instead.
@@ -140,8 +137,6 @@ private:
         mutable QHash<QString, int> advances;
     };
 
-    using Operation = std::function<void(Canvas&)>;
-
     bool ensureSurface();
     const QFont& currentFont() const;
     int advance(const QString& s) const;
@@ -161,12 +156,8 @@ private:
         uchar* bits, qsizetype stride, long long x, long long y, QRgb rgb, bool alongX, const DeviceBox& span) const;
     void fillRect(long long x1, long long y1, long long x2, long long y2, TColor color);
     void fillDevice(long long left, long long top, long long right, long long bottom, TColor color);
-    void changed();
-    // Draws, and remembers the drawing for a change of ratio.
-    void perform(Operation operation, bool coversSurface = false);
     void rectangleNow(long long x1, long long y1, long long x2, long long y2);
     void lineNow(QPoint from, QPoint to, int dotPhase);
-    void textNow(int x, int y, const QString& s);
     void imageNow(int x, int y, const CanvasPicture& img, bool opaque);
 
     QImage m_image;
@@ -175,15 +166,10 @@ private:
     qreal m_ratio = 1;
     // The device width of a line at m_ratio.
     int m_lineWidth = 1;
-    bool m_replaying = false;
-    std::vector<Operation> m_drawn;
-    // Set once more was drawn than is remembered: a new ratio then scales the surface.
-    bool m_forgotten = false;
     QSize m_controlSize;
     QPoint m_penPos;
     // Position in the dot pattern; restarts at every MoveTo, runs on over LineTo.
     int m_dotPhase = 0;
-    std::function<void()> m_changed;
     // Shared between copies of a canvas; a changed font makes a new one.
     mutable std::shared_ptr<const FontCache> m_fontCache;
 };

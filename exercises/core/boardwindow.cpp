@@ -1,13 +1,17 @@
 #include "boardwindow.h"
 
 #include "boardstate.h"
-#include "canvas.h"
 #include "drawboard.h"
 #include "geometry.h"
 
 void BoardWindow::paintBoard(Canvas& board)
 {
     drawEmptyBoard(board, boardState());
+}
+
+void BoardWindow::paintStrip(Canvas& strip)
+{
+    drawStrip(strip, boardState(), boardImages(), layoutDesign().stripWidth);
 }
 
 void drawBoard(BoardWindow& window)
@@ -19,11 +23,10 @@ void drawBoard(BoardWindow& window)
 
     window.placePictures();
 
-    window.paintBoard(window.boardCanvas());
-    const LayoutDesign design = window.layoutDesign();
-    const int stripHeight = drawStrip(window.stripCanvas(), s, window.boardImages(), design.stripWidth);
+    window.boardChanged();
 
     window.setColumnWidths();
 
-    window.applyLayout(layoutWindow(design, geometry::boardImageSize(s), stripHeight));
+    window.applyLayout(
+        layoutWindow(window.layoutDesign(), geometry::boardImageSize(s), geometry::stripImageSize(s).height()));
 }

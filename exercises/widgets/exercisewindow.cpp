@@ -195,14 +195,10 @@ const ImageList& ExerciseWindow::boardImages() const
     return m_host.imageList();
 }
 
-Canvas& ExerciseWindow::boardCanvas()
+void ExerciseWindow::boardChanged()
 {
-    return m_controls.Image->canvas();
-}
-
-Canvas& ExerciseWindow::stripCanvas()
-{
-    return m_controls.ImageR->canvas();
+    m_controls.Image->setPainter([this](Canvas& board) { paintBoard(board); });
+    m_controls.ImageR->setPainter([this](Canvas& strip) { paintStrip(strip); });
 }
 
 LayoutDesign ExerciseWindow::layoutDesign() const

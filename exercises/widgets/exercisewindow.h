@@ -63,8 +63,7 @@ public:
 
     int boardLevel() const override;
     const ImageList& boardImages() const override;
-    Canvas& boardCanvas() override;
-    Canvas& stripCanvas() override;
+    void boardChanged() override;
     LayoutDesign layoutDesign() const override;
     void applyLayout(const WindowLayout& layout) override;
     // Both tables show two narrow columns, X and Y.

@@ -219,7 +219,7 @@ void TfTwo::applyChange(const placement::BoardChange& change)
     tellAbout(change);
     if (!change.changed())
         return;
-    paintBoard(ui->Image->canvas());
+    ui->Image->stateChanged();
     for (const int picture : change.movedPictures()) {
         ui->GridInput->setCellColor(0, picture - 1, colors::clWhite);
         ui->GridInput->setCellColor(1, picture - 1, colors::clWhite);

@@ -81,8 +81,8 @@ protected:
 private:
     // A press in the strip or a digit key: picture index + 1 becomes the chosen one.
     void choosePicture(int index);
-    // Paints the board again after a press changed it; the rows of the pictures it
-    // moved lose their verdicts.
+    // After a press changed the board it is painted again; the rows of the pictures
+    // it moved lose their verdicts.
     void applyChange(const placement::BoardChange& change);
     void tellAbout(const placement::BoardChange& change);
     void clearMistakes();

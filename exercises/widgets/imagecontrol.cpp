@@ -160,15 +160,38 @@ ImageControl::ImageControl(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    m_canvas.setChangedCallback([this] { update(); });
-    // Drawn at the screen's ratio from the start, so that a dense screen does
-    // not draw the board twice.
-    m_canvas.setDevicePixelRatio(devicePixelRatioF());
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(imageControlInterface);
         return true;
     }();
     Q_UNUSED(factoryInstalled)
+}
+
+void ImageControl::setPainter(Painter painter)
+{
+    m_painter = std::move(painter);
+    stateChanged();
+}
+
+void ImageControl::stateChanged()
+{
+    m_stale = true;
+    update();
+}
+
+const Canvas& ImageControl::canvas() const
+{
+    // A window moved to a screen of another ratio paints its picture anew at that ratio.
+    const qreal ratio = devicePixelRatioF();
+    if (m_stale || ratio != m_canvas.devicePixelRatio()) {
+        Canvas fresh;
+        fresh.setDevicePixelRatio(ratio);
+        if (m_painter)
+            m_painter(fresh);
+        m_canvas = std::move(fresh);
+        m_stale = false;
+    }
+    return m_canvas;
 }
 
 void ImageControl::setAccessibleItems(const AccessibleItems& items)
@@ -225,13 +248,11 @@ void ImageControl::setOverlay(const overlay::Shapes& shapes)
 
 void ImageControl::paintEvent(QPaintEvent*)
 {
-    // A window moved to a screen of another ratio is painted anew: the canvas
-    // then draws everything again at that ratio.
-    m_canvas.setDevicePixelRatio(devicePixelRatioF());
-    if (m_canvas.image().isNull())
+    const QImage& picture = canvas().image();
+    if (picture.isNull())
         return;
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), m_canvas.image());
+    p.drawImage(QPoint(0, 0), picture);
     overlay::paint(p, m_overlay);
 }
 

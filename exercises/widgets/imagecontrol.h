@@ -6,21 +6,34 @@
 
 #include <QWidget>
 
-// An image control: shows what is drawn on its canvas, unscaled from the top-left
-// corner, with an overlay of frames and marks painted over it (the canvas itself
-// never sees them), and reports mouse presses in its own (logical) pixels. When it
-// takes the keyboard it reports the keys too. A screen reader sees it as a list of
-// the items its painter describes. The canvas draws at the device pixel
-// ratio of the screen the control is shown on.
+#include <functional>
+
+// An image control: shows a picture painted from its owner's state, unscaled from
+// the top-left corner, with an overlay of frames and marks painted over it (the
+// picture itself never sees them), and reports mouse presses in its own (logical)
+// pixels. When it takes the keyboard it reports the keys too. A screen reader sees
+// it as a list of the items its painter describes. The picture is painted at the
+// device pixel ratio of the screen the control is shown on, when it is shown
+// after the state or the ratio changed.
 class ImageControl : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Paints the whole picture from the owner's state on a new canvas at the
+    // control's ratio.
+    using Painter = std::function<void(Canvas&)>;
+
     explicit ImageControl(QWidget* parent = nullptr);
 
-    Canvas& canvas() { return m_canvas; }
-    const Canvas& canvas() const { return m_canvas; }
+    // From now on the control shows what `painter` paints.
+    void setPainter(Painter painter);
+    // The state the picture is painted from has changed: it is painted again
+    // before it is next shown.
+    void stateChanged();
+    // The picture as the control shows it now: painted first if the state or the
+    // ratio has changed since it was last painted. Empty before there is a painter.
+    const Canvas& canvas() const;
 
     // Shapes in the image's logical pixels, painted after the image.
     void setOverlay(const overlay::Shapes& shapes);
@@ -45,8 +58,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    Canvas m_canvas;
     void announceCurrent();
+
+    Painter m_painter;
+    // The last painting; stale once the state changed.
+    mutable Canvas m_canvas;
+    mutable bool m_stale = false;
 
     overlay::Shapes m_overlay;
     AccessibleItems m_items;

@@ -32,7 +32,17 @@ inline ImageList makeTestImageList()
     return list;
 }
 
+inline Canvas paintedAt(qreal ratio, const std::function<void(Canvas&)>& paint)
+{
+    Canvas c;
+    c.setDevicePixelRatio(ratio);
+    paint(c);
+    return c;
+}
+
 // An exercise window reduced to what the board drawing touches; it records the calls.
+// It paints the board and the strip at once when the state is new, each at the
+// ratio its canvas has.
 class FakeBoardWindow : public BoardWindow
 {
 public:
@@ -50,8 +60,6 @@ public:
     int boardLevel() const override { return level; }
     const ImageList& boardImages() const override { return images; }
     BoardState& boardState() override { return state; }
-    Canvas& boardCanvas() override { return board; }
-    Canvas& stripCanvas() override { return strip; }
     void placePictures() override
     {
         calls << QStringLiteral("placePictures");
@@ -64,6 +72,12 @@ public:
         BoardWindow::paintBoard(canvas);
         if (onPaintBoard)
             onPaintBoard(canvas);
+    }
+    void boardChanged() override
+    {
+        calls << QStringLiteral("boardChanged");
+        board = paintedAt(board.devicePixelRatio(), [this](Canvas& c) { paintBoard(c); });
+        strip = paintedAt(strip.devicePixelRatio(), [this](Canvas& c) { paintStrip(c); });
     }
     void setColumnWidths() override { calls << QStringLiteral("setColumnWidths"); }
     void applyLayout(const WindowLayout& layout) override

@@ -467,8 +467,8 @@ void TestBoardDrawing::drawingOrderAndHooks()
     };
     drawBoard(w);
     QCOMPARE(w.calls,
-        (QStringList { QStringLiteral("placePictures"), QStringLiteral("paintBoard"), QStringLiteral("setColumnWidths"),
-            QStringLiteral("applyLayout") }));
+        (QStringList { QStringLiteral("placePictures"), QStringLiteral("boardChanged"), QStringLiteral("paintBoard"),
+            QStringLiteral("setColumnWidths"), QStringLiteral("applyLayout") }));
     QVERIFY(!paintedBeforeTheTask);
     QVERIFY(stateCleared);
     QVERIFY(axesDrawn);

@@ -1,6 +1,6 @@
 // The board and strip drawn at device pixel ratios above 1: lines on whole
 // device pixels in their written colours, text and pictures at the device's
-// resolution, and a change of ratio drawing everything again.
+// resolution.
 #include "boardwindow.h"
 #include "canvas.h"
 #include "devicepixels.h"
@@ -171,55 +171,6 @@ private Q_SLOTS:
         const int step = int(std::lround(ratio));
         QCOMPARE(int(std::lround(client.width() * ratio)) % step, 0);
         QCOMPARE(int(std::lround(client.height() * ratio)) % step, 0);
-    }
-
-    // A new ratio (the window moved to another screen) draws everything again:
-    // the surface is what drawing at that ratio from the start gives.
-    void newRatioDrawsAgain_data()
-    {
-        QTest::addColumn<qreal>("first");
-        QTest::addColumn<qreal>("second");
-        QTest::newRow("1 to 2") << 1.0 << 2.0;
-        QTest::newRow("2 to 1") << 2.0 << 1.0;
-        QTest::newRow("1.5 to 2") << 1.5 << 2.0;
-    }
-
-    void newRatioDrawsAgain()
-    {
-        QFETCH(qreal, first);
-        QFETCH(qreal, second);
-        const ImageList pictures = ImageList::fromResources();
-        auto draw = [&](FakeBoardWindow& w) {
-            w.images = pictures;
-            w.onPaintBoard = [&w](Canvas& board) {
-                w.images.Draw(board, w.state.CellWidth, 0, 2);
-                board.copyImage(3 * w.state.CellWidth + 1, w.state.CellHeight + 1, w.images.bitmapPicture(4));
-            };
-            drawBoard(w);
-            // After the drawing, as a child's clicks do: a cell erased and another picture.
-            w.board.Pen.Style = PenStyle::Clear;
-            w.board.Rectangle(w.state.CellWidth + 1, 1, 2 * w.state.CellWidth + 1, w.state.CellHeight + 1);
-            w.board.copyImage(2 * w.state.CellWidth + 1, 2 * w.state.CellHeight + 1, w.images.bitmapPicture(6));
-        };
-        FakeBoardWindow moved;
-        moved.board.setDevicePixelRatio(first);
-        moved.strip.setDevicePixelRatio(first);
-        draw(moved);
-        int changes = 0;
-        moved.board.setChangedCallback([&changes] { ++changes; });
-        moved.board.setDevicePixelRatio(second);
-        moved.strip.setDevicePixelRatio(second);
-
-        FakeBoardWindow fresh;
-        fresh.board.setDevicePixelRatio(second);
-        fresh.strip.setDevicePixelRatio(second);
-        draw(fresh);
-        QCOMPARE(moved.board.image(), fresh.board.image());
-        QCOMPARE(moved.strip.image(), fresh.strip.image());
-        QCOMPARE(moved.board.image().devicePixelRatio(), second);
-        // The settings the window left stay as they were.
-        QCOMPARE(moved.board.Pen.Style, PenStyle::Clear);
-        QCOMPARE(changes, 0);
     }
 
     // Pictures come from their larger drawings, one to one on device pixels.

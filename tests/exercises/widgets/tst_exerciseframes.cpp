@@ -255,9 +255,12 @@ void TestExerciseFrames::secondDrawingKeepsSizeAndPlace()
     const QRect bevel = f.Bevel1->geometry();
     const QRect check = f.btnCheckErrors->geometry();
     const QImage board = f.Image->canvas().image();
-    // Scribble on the board; the new drawing repaints all of it.
-    f.Image->canvas().Pen.Style = PenStyle::Solid;
-    f.Image->canvas().Rectangle(40, 40, 100, 100);
+    // A picture put on the board; the new drawing shows the empty board again.
+    if (kind == 2) {
+        QTest::mousePress(f.ImageR, Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mousePress(f.Image, Qt::LeftButton, {}, QPoint(33 + 16, 33 * (f.state->BoardRows - 2) + 16));
+        QVERIFY(f.Image->canvas().image() != board);
+    }
     QTest::mouseClick(f.btnRestart, Qt::LeftButton);
     QCOMPARE(w->frameGeometry(), frame);
     QCOMPARE(f.Bevel1->geometry(), bevel);
