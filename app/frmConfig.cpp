@@ -1,10 +1,10 @@
 #include "frmConfig.h"
 #include "ui_frmConfig.h"
 
-#include "centring.h"
 #include "focusmark.h"
 #include "fontfaces.h"
 #include "neverminimised.h"
+#include "placer.h"
 #include "tcolor.h"
 #include "texts.h"
 
@@ -29,12 +29,6 @@ constexpr Qt::WindowFlags dialogFrame
 
 }
 
-QPoint centredOver(const QRect& over, const QSize& dialog)
-{
-    const QPoint place = centredIn(over, dialog);
-    return QPoint(qMax(place.x(), 0), qMax(place.y(), 0));
-}
-
 int dialogClientWidth(int writtenWidth, int captionTextWidth, int captionRoom)
 {
     return qMax(writtenWidth, captionTextWidth + captionRoom);
@@ -46,18 +40,12 @@ int captionRoom()
                                                                                 : CaptionButtonsRoom;
 }
 
-QRect outerRect(const QWidget& window)
-{
-    // A frame not yet known right can come out smaller than the window itself.
-    const QRect frame = window.frameGeometry();
-    return frame.contains(window.geometry()) ? frame : window.geometry();
-}
-
 TfConfig::TfConfig(int* level, QWidget* centreOn)
     : QDialog(nullptr, dialogFrame)
     , ui(std::make_unique<Ui::TfConfig>())
     , m_level(level)
     , m_centreOn(centreOn)
+    , m_placer(new windowing::Placer(*this))
 {
     ui->setupUi(this);
     setWindowTitle(texts::difficultyName());
@@ -188,7 +176,6 @@ void TfConfig::setVisible(bool visible)
         checkedButton()->setFocus(Qt::OtherFocusReason);
     } else if (!visible && isVisible()) {
         m_lastPos = pos();
-        m_firstPlacementStands = false;
     }
     QDialog::setVisible(visible);
 }
@@ -196,43 +183,17 @@ void TfConfig::setVisible(bool visible)
 void TfConfig::placeForShowing()
 {
     if (m_shownBefore) {
-        move(m_lastPos);
+        m_placer->standAt(m_lastPos);
         return;
     }
     m_shownBefore = true;
-    QRect over;
-    if (m_centreOn)
-        over = outerRect(*m_centreOn);
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        over = screen->geometry();
-    m_placedForSize = frameGeometry().size();
-    move(centredOver(over, m_placedForSize));
-    m_firstPlacementStands = true;
-}
-
-void TfConfig::followFrame()
-{
-    if (!m_firstPlacementStands || !isVisible() || !m_centreOn)
-        return;
-    const QSize outer = frameGeometry().size();
-    if (outer == m_placedForSize)
-        return;
-    m_placedForSize = outer;
-    const QPoint place = centredOver(outerRect(*m_centreOn), outer);
-    if (place != pos())
-        move(place);
-}
-
-void TfConfig::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    followFrame();
-}
-
-void TfConfig::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    followFrame();
+    // Centred over the menu by the real outer rectangles of both, once the window
+    // manager has framed the dialog.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect fallback = screen ? screen->geometry() : QRect();
+    m_placer->place([this, fallback](QSize outer) {
+        return windowing::centredOver(m_centreOn ? windowing::outerRect(*m_centreOn) : fallback, outer);
+    });
 }
 
 // Some window managers give every dialog a minimise button. Minimised, this

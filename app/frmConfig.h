@@ -12,11 +12,10 @@ namespace Ui
 class TfConfig;
 }
 class QRadioButton;
-
-// Where a dialog of outer size `dialog` goes when centred over a window whose
-// outer rectangle is `over`: half the size difference, the remainder dropped,
-// neither coordinate below 0.
-QPoint centredOver(const QRect& over, const QSize& dialog);
+namespace windowing
+{
+class Placer;
+}
 
 // The dialog's client width for a caption whose text is captionTextWidth wide in the
 // dialog's font: the written width, or wider where the caption needs it. The room
@@ -31,11 +30,6 @@ constexpr int CaptionButtonsRoom = 115;
 constexpr int OwnDecorationRoom = 150;
 // The room the caption needs beside its text on this platform.
 int captionRoom();
-
-// A window's outer rectangle, frame included; its own rectangle while the platform
-// reports a frame smaller than the window (KDE's window manager, just after mapping
-// a frameless window).
-QRect outerRect(const QWidget& window);
 
 // The difficulty dialog: three radio buttons, one per level. Checking one
 // writes its level and closes the dialog at once. One object serves the whole
@@ -67,14 +61,11 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void choose(int level);
     void placeForShowing();
-    void followFrame();
     bool arrowKey(QRadioButton* from, int key);
     QList<QRadioButton*> buttons() const;
 
@@ -84,12 +75,7 @@ private:
     bool m_shownBefore = false;
     // Where the dialog was when it was last closed.
     QPoint m_lastPos;
-    // While the first placement stands, the outer size it was computed for:
-    // the frame becomes known only after the window manager has framed the
-    // dialog, and the centring is redone for the real outer size then.
-    bool m_firstPlacementStands = false;
-    QSize m_placedForSize;
-    QPoint m_placedAt;
+    windowing::Placer* m_placer;
 };
 
 // The one difficulty dialog of the run, created hidden at start-up.

@@ -3,7 +3,6 @@
 
 #include "afterfirstpaint.h"
 #include "bitmapfile.h"
-#include "centring.h"
 #include "densebackground.h"
 #include "errorbox.h"
 #include "exercisewindow.h"
@@ -12,8 +11,7 @@
 #include "frmConfig.h"
 #include "frmOne.h"
 #include "frmTwo.h"
-#include "monitorchoice.h"
-#include "screenfit.h"
+#include "placer.h"
 #include "startup.h"
 #include "startupfiles.h"
 #include "tcolor.h"
@@ -46,6 +44,7 @@ constexpr int AlphaBlendValue = 215;
 TfMain::TfMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , ui(std::make_unique<Ui::TfMain>())
+    , m_placer(new windowing::Placer(*this))
 {
     ui->setupUi(this);
     setFixedSize(399, 300);
@@ -290,7 +289,7 @@ void TfMain::centreOnScreen()
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
-    move(centredIn(s->geometry(), size()));
+    m_placer->place([area = s->geometry()](QSize outer) { return windowing::centredIn(area, outer); });
 }
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event)
@@ -401,21 +400,11 @@ void TfMain::moveEvent(QMoveEvent* event)
 
 void TfMain::FormMoved()
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    QList<QRect> monitors;
-    for (QScreen* screen : screens)
-        monitors.append(screen->geometry());
-    const int holding = monitorchoice::monitorHolding(frameGeometry(), monitors);
-    QScreen* monitor = holding >= 0 ? screens.at(holding) : QGuiApplication::primaryScreen();
-    if (!monitor)
-        return;
-    // Counted from the monitor's own area less its panels, so that the character
-    // stays on the child's monitor and never covers a task bar or a clock.
-    const QRect available = monitor->availableGeometry();
-    // At a ratio such as 1.25 the corner's window would end a device pixel below the area.
-    const QPoint at = screenfit::insideOnDevice(
-        monitorchoice::characterPoint(available), Assistant.stageRect().size(), available, monitor->devicePixelRatio());
-    Assistant.moveStage(at.x(), at.y());
+    // In the corner of the menu's monitor less its panels, so that the character stays
+    // on the child's monitor and never covers a task bar or a clock.
+    if (const std::optional<QPoint> at
+        = windowing::cornerOfHoldingMonitor(frameGeometry(), windowing::monitors(), Assistant.stageRect().size()))
+        Assistant.moveStage(at->x(), at->y());
 }
 
 void TfMain::AnnounceResult(bool success, const Phrase& verdict)

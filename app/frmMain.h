@@ -13,6 +13,11 @@
 #include <memory>
 #include <optional>
 
+namespace windowing
+{
+class Placer;
+}
+
 namespace Ui
 {
 class TfMain;
@@ -112,6 +117,7 @@ private:
     void prepareExercises();
 
     std::unique_ptr<Ui::TfMain> ui;
+    windowing::Placer* m_placer;
     QImage m_background;
     // Where the window shows its own colour beside the buttons: beyond a smaller picture.
     QRegion m_windowColour;

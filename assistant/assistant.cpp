@@ -3,7 +3,7 @@
 #include "balloon.h"
 #include "characterwindow.h"
 #include "outline.h"
-#include "screenfit.h"
+#include "placement.h"
 #include "texts.h"
 
 #include <QAction>
@@ -362,7 +362,7 @@ void Assistant::popUpMenu(const QPoint& globalPos)
     // its device pixels can still reach one past the edge.
     if (QScreen* screen = m_menu->screen()) {
         const QRect placed = m_menu->geometry();
-        const QPoint at = screenfit::insideOnDevice(
+        const QPoint at = windowing::insideOnDevice(
             placed.topLeft(), placed.size(), screen->geometry(), screen->devicePixelRatio());
         if (at != placed.topLeft())
             m_menu->move(at);

@@ -192,10 +192,11 @@ void Balloon::placeBeside(const QRect& character)
         const QRect frame = work ? active->frameGeometry() : QRect();
         m_keepClear = frame.contains(client) ? frame : client;
     }
-    const BalloonPlacement placed = placeBalloon(character, body, area, TailLength, *m_keepClear);
+    const windowing::BalloonPlacement placed = windowing::placeBalloon(character, body, area, TailLength, *m_keepClear);
     m_side = placed.side;
     m_tip = placed.tip;
-    m_layout->setContentsMargins(QMargins(Padding, Padding, Padding, Padding) + tailMargins(m_side, TailLength));
+    m_layout->setContentsMargins(
+        QMargins(Padding, Padding, Padding, Padding) + windowing::tailMargins(m_side, TailLength));
     setFixedSize(placed.frame.size());
     move(placed.frame.topLeft());
 
@@ -208,7 +209,7 @@ void Balloon::placeBeside(const QRect& character)
 
 QRect Balloon::bodyRect() const
 {
-    return rect().adjusted(Border, Border, -Border, -Border) - tailMargins(m_side, TailLength);
+    return rect().adjusted(Border, Border, -Border, -Border) - windowing::tailMargins(m_side, TailLength);
 }
 
 QPainterPath Balloon::outline() const

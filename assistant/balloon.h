@@ -23,7 +23,7 @@ class Balloon : public QDialog
     Q_OBJECT
 
 public:
-    using Side = BalloonSide;
+    using Side = windowing::BalloonSide;
     enum class Kind { Message, Hint };
 
     Balloon(const QString& title, const QString& text, QWidget* parent = nullptr, Kind kind = Kind::Message);

@@ -1,7 +1,6 @@
 #include "exercisewindow.h"
 
 #include "canvas.h"
-#include "centring.h"
 #include "checkhistory.h"
 #include "coordtable.h"
 #include "devicepixels.h"
@@ -12,6 +11,7 @@
 #include "menuhost.h"
 #include "neverminimised.h"
 #include "placementtask.h"
+#include "placer.h"
 #include "pngfile.h"
 #include "tablegrid.h"
 #include "tcolor.h"
@@ -27,7 +27,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include <utility>
 
@@ -53,8 +52,8 @@ QIcon glyph(const QString& name)
     }
     return icon;
 }
-// The frame of the last exercise window the platform framed: a good first guess for
-// the next one, so that it is shown at its outer size from the start.
+// The frame of the last exercise window the platform framed: the first guess for the
+// next one.
 QMargins g_knownFrame;
 
 QFont windowsFont(const QString& name, int pixelHeight, bool bold, bool italic)
@@ -85,7 +84,7 @@ ExerciseWindow::ExerciseWindow(MenuHost& host)
             | Qt::WindowCloseButtonHint)
     , m_host(host)
     , m_patterns(std::make_unique<MistakePattern>())
-    , m_frame(g_knownFrame)
+    , m_placer(new windowing::Placer(*this, &g_knownFrame))
 {
 }
 
@@ -258,47 +257,13 @@ void ExerciseWindow::keepRightEdges()
     bevel->setGeometry(::followRightEdge(m_designBevel, m_designClient.width(), bevel->geometry(), width(), true));
 }
 
-// The platform tells the frame only once the window manager has framed the window;
-// the window is centred by the outer rectangle that frame gives.
-void ExerciseWindow::correctFrame()
+QMargins ExerciseWindow::frameUsed() const
 {
-    const QMargins frame = platformFrame();
-    // No frame yet: the window manager has not framed the window (or there is none).
-    if (!m_outer.isValid() || frame.isNull())
-        return;
-    if (frame != m_frame) {
-        m_frame = frame;
-        g_knownFrame = frame;
-    }
-    // The first display puts the frame the window manager really drew at the centre.
-    if (m_centrePending) {
-        m_centrePending = false;
-        placeClientFor(frame);
-    }
+    return m_placer->frame();
 }
 
-// The widget's own idea of its frame can lag behind the platform's, so the window is
-// placed by its client area: the centred outer rectangle less the frame.
-void ExerciseWindow::placeClientFor(QMargins frame)
-{
-    m_centre = centredIn(m_centreArea, size().grownBy(frame));
-    const QPoint client = m_centre + QPoint(frame.left(), frame.top());
-    if (geometry().topLeft() != client)
-        setGeometry(QRect(client, size()));
-}
-
-QMargins ExerciseWindow::platformFrame() const
-{
-    if (!isVisible() || !windowHandle())
-        return {};
-    const QMargins frame = windowHandle()->frameMargins();
-    // Just after mapping, KDE's window manager can make the platform report a frame
-    // smaller than the window: no frame is known then.
-    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        return {};
-    return frame;
-}
-
+// Centred on the menu's screen by the real outer rectangle, once the window manager
+// has framed the window.
 void ExerciseWindow::centreOnScreen()
 {
     QScreen* s = nullptr;
@@ -308,13 +273,7 @@ void ExerciseWindow::centreOnScreen()
         s = QGuiApplication::primaryScreen();
     if (!s)
         return;
-    m_centreArea = s->geometry();
-    // The frame is the one the platform reports, or until this window is framed the
-    // last one it reported for an exercise window; it is corrected once known.
-    if (const QMargins known = platformFrame(); !known.isNull())
-        m_frame = known;
-    m_centrePending = true;
-    placeClientFor(m_frame);
+    m_placer->place([area = s->geometry()](QSize outer) { return windowing::centredIn(area, outer); });
 }
 
 void ExerciseWindow::showEvent(QShowEvent* event)
@@ -332,7 +291,6 @@ void ExerciseWindow::showEvent(QShowEvent* event)
         });
     }
     QWidget::showEvent(event);
-    correctFrame();
 }
 
 void ExerciseWindow::showSpokenErrorBox(const std::function<void()>& box, const Phrase& text)
@@ -362,13 +320,6 @@ void ExerciseWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     keepRightEdges();
-    correctFrame();
-}
-
-void ExerciseWindow::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    correctFrame();
 }
 
 // Minimised while the menu is hidden, the window could be lost for good.
@@ -376,12 +327,4 @@ void ExerciseWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     undoMinimising(this, event);
-}
-
-bool ExerciseWindow::event(QEvent* event)
-{
-    const bool result = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        correctFrame();
-    return result;
 }

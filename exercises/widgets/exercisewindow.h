@@ -19,6 +19,10 @@ class MenuHost;
 class QFrame;
 class QLabel;
 class QPushButton;
+namespace windowing
+{
+class Placer;
+}
 
 // What both exercise windows share: a dialog frame owned by the main menu, the board
 // drawing's reach into the controls, the layout with its outer size, the controls
@@ -42,7 +46,7 @@ public:
     // area with the frame the window manager draws.
     QSize outerSize() const { return m_outer; }
     // The frame the window was centred with (none until the platform tells).
-    QMargins frameUsed() const { return m_frame; }
+    QMargins frameUsed() const;
 
     // The controls both windows have, as their window descriptions name them.
     ImageControl* Image() const { return m_controls.Image; }
@@ -124,19 +128,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void setOuterSize(QSize outer);
     void setClientSize(QSize client);
     void keepRightEdges();
-    void correctFrame();
-    // The frame as the platform reports it; none before the window is framed.
-    QMargins platformFrame() const;
     void centreOnScreen();
-    void placeClientFor(QMargins frame);
 
     MenuHost& m_host;
     Controls m_controls;
@@ -145,10 +143,7 @@ private:
     QRect m_designCheckErrors;
     QRect m_designBevel;
     QSize m_outer;
-    QMargins m_frame;
-    QRect m_centreArea;
-    QPoint m_centre;
-    bool m_centrePending = false;
+    windowing::Placer* m_placer;
     bool m_shown = false;
     bool m_closing = false;
 };

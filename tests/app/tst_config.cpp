@@ -572,30 +572,6 @@ private Q_SLOTS:
         QCOMPARE(Level, 2);
     }
 
-    void centring_data()
-    {
-        QTest::addColumn<QRect>("over");
-        QTest::addColumn<QSize>("dialog");
-        QTest::addColumn<QPoint>("place");
-        QTest::newRow("menu in the middle") << QRect(312, 234, 399, 300) << QSize(127, 101) << QPoint(448, 333);
-        QTest::newRow("odd differences drop the half") << QRect(0, 0, 400, 301) << QSize(127, 100) << QPoint(136, 100);
-        QTest::newRow("with a frame") << QRect(100, 100, 399, 300) << QSize(133, 127) << QPoint(233, 186);
-        QTest::newRow("left clamps to 0") << QRect(-150, 10, 399, 300) << QSize(127, 101) << QPoint(0, 109);
-        QTest::newRow("top clamps to 0") << QRect(20, -120, 399, 300) << QSize(127, 101) << QPoint(156, 0);
-        QTest::newRow("top-left clamps both") << QRect(-200, -150, 399, 300) << QSize(127, 101) << QPoint(0, 0);
-        QTest::newRow("exactly at 0 stays") << QRect(-136, -99, 399, 300) << QSize(127, 101) << QPoint(0, 0);
-        QTest::newRow("dialog wider than the window truncates towards zero")
-            << QRect(50, 50, 100, 100) << QSize(127, 101) << QPoint(37, 50);
-    }
-
-    void centring()
-    {
-        QFETCH(QRect, over);
-        QFETCH(QSize, dialog);
-        QFETCH(QPoint, place);
-        QCOMPARE(centredOver(over, dialog), place);
-    }
-
     void firstPlacement_data()
     {
         QTest::addColumn<QPoint>("menuAt");

@@ -7,6 +7,8 @@
 
 // Where a speech balloon stands beside its character: the pure rule, apart
 // from the widget that paints the balloon.
+namespace windowing
+{
 
 // Where the bubble stands as seen from the character.
 enum class BalloonSide { Left, Above, Right, Below };
@@ -34,3 +36,5 @@ BalloonPlacement placeBalloon(
 
 // The room the tail takes on the balloon's edge that faces the character.
 QMargins tailMargins(BalloonSide side, int tailLength);
+
+}

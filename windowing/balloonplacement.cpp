@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace windowing
+{
+
 namespace
 {
 
@@ -164,4 +167,6 @@ BalloonPlacement placeBalloon(
             : best->dy > 0 ? 0
                            : std::clamp(aim.y(), 0, bottom));
     return p;
+}
+
 }

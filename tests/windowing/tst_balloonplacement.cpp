@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace windowing;
+
 Q_DECLARE_METATYPE(BalloonSide)
 
 class TestBalloonPlacement : public QObject
