@@ -2,6 +2,7 @@
 
 #include "boardstate.h"
 #include "geometry.h"
+#include "placement.h"
 
 WindowLayout layoutWindow(const LayoutDesign& d, QSize imageSize, int stripHeight)
 {
@@ -27,14 +28,9 @@ WindowLayout layoutForLevel(int level, const LayoutDesign& design)
     return layoutWindow(design, geometry::boardImageSize(s), geometry::stripImageSize(s).height());
 }
 
-QSize clientSizeFor(QSize outer, QMargins frame)
-{
-    return QSize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
-}
-
 QSize layoutClientSize(const WindowLayout& layout)
 {
-    return layout.outer.isValid() ? clientSizeFor(layout.outer, WrittenFrame) : QSize();
+    return layout.outer.isValid() ? windowing::clientSizeFor(layout.outer, windowing::WrittenFrame) : QSize();
 }
 
 QRect followRightEdge(QRect designRect, int designClientWidth, QRect current, int clientWidth, bool stretch)

@@ -36,13 +36,9 @@ struct WindowLayout {
 WindowLayout layoutWindow(const LayoutDesign& design, QSize imageSize, int stripHeight);
 // The layout a window gets at a level (1..3); an empty layout for any other value.
 WindowLayout layoutForLevel(int level, const LayoutDesign& design = {});
-// The client area of a window of the given outer size.
-QSize clientSizeFor(QSize outer, QMargins frame);
-// The frame the layout's outer sizes are written for: 1-pixel borders and a 20-pixel
-// caption. The client area that holds the whole layout is the outer size less this
-// frame, whatever frame the window manager really draws.
-constexpr QMargins WrittenFrame(1, 20, 1, 1);
-// The client area that holds the whole of a layout.
+// The client area that holds the whole of a layout: its outer size less the frame
+// the outer sizes are written for (windowing::WrittenFrame), whatever frame the
+// window manager really draws.
 QSize layoutClientSize(const WindowLayout& layout);
 
 // A control that follows the right edge keeps the distance between its right end

@@ -10,6 +10,7 @@
 #include "imagecontrol.h"
 #include "menuhost.h"
 #include "neverminimised.h"
+#include "placement.h"
 #include "placementtask.h"
 #include "placer.h"
 #include "pngfile.h"
@@ -233,7 +234,8 @@ void ExerciseWindow::setOuterSize(QSize outer)
     const QSize oldClient = size();
     // The client area holds the whole layout whatever frame the window manager draws
     // around it: a taller caption makes the window taller, never the buttons cut off.
-    const QSize client = devicepixels::wholeResizeSteps(clientSizeFor(outer, WrittenFrame), devicePixelRatioF());
+    const QSize client
+        = devicepixels::wholeResizeSteps(windowing::clientSizeFor(outer, windowing::WrittenFrame), devicePixelRatioF());
     // Bevel1 follows the bottom edge when the window's height changes.
     m_controls.Bevel1->setGeometry(
         followBottomEdge(m_controls.Bevel1->geometry(), oldClient.height(), client.height()));

@@ -41,8 +41,8 @@ public:
 
     MenuHost& host() const { return m_host; }
 
-    // The window's outer size as the layout wrote it, for a frame of WrittenFrame. The
-    // client area is that size less WrittenFrame; the real outer size is the client
+    // The window's outer size as the layout wrote it, for a frame of windowing::WrittenFrame.
+    // The client area is that size less that frame; the real outer size is the client
     // area with the frame the window manager draws.
     QSize outerSize() const { return m_outer; }
     // The frame the window was centred with (none until the platform tells).

@@ -78,6 +78,12 @@ private Q_SLOTS:
         QCOMPARE(windowing::centredOver(over, dialog), place);
     }
 
+    void clientSizeFromFrame()
+    {
+        QCOMPARE(windowing::clientSizeFor(QSize(387, 304), QMargins()), QSize(387, 304));
+        QCOMPARE(windowing::clientSizeFor(QSize(387, 304), QMargins(3, 22, 3, 3)), QSize(381, 279));
+    }
+
     // A window with a 385 x 283 client area centred on a 1024 x 768 screen: where its
     // client area goes at the start and after each frame the platform reports.
     void placedAgainOnceTheFrameIsKnown_data()

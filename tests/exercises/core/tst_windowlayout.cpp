@@ -10,7 +10,6 @@ private Q_SLOTS:
     void layoutTable_data();
     void layoutTable();
     void layoutOfOtherLevelIsEmpty();
-    void clientSizeFromFrame();
     void followEdges_data();
     void followEdges();
 };
@@ -68,12 +67,6 @@ void TestWindowLayout::layoutOfOtherLevelIsEmpty()
     QCOMPARE(layoutForLevel(0).outer, QSize());
     QCOMPARE(layoutForLevel(4).outer, QSize());
     QCOMPARE(layoutClientSize(layoutForLevel(0)), QSize());
-}
-
-void TestWindowLayout::clientSizeFromFrame()
-{
-    QCOMPARE(clientSizeFor(QSize(387, 304), QMargins()), QSize(387, 304));
-    QCOMPARE(clientSizeFor(QSize(387, 304), QMargins(3, 22, 3, 3)), QSize(381, 279));
 }
 
 void TestWindowLayout::followEdges_data()

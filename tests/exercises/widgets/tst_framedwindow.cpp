@@ -1,6 +1,7 @@
 #include "fakemenuhost.h"
 #include "frmOne.h"
 #include "frmTwo.h"
+#include "placement.h"
 #include "windowlayout.h"
 
 #include <QPushButton>
@@ -39,7 +40,7 @@ void TestFramedWindow::outerSizeIncludesFrame()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const QMargins frame = w->windowHandle()->frameMargins();
     QVERIFY(!frame.isNull());
-    QVERIFY(frame != WrittenFrame);
+    QVERIFY(frame != windowing::WrittenFrame);
     const WindowLayout l = layoutForLevel(level);
     const QSize client = layoutClientSize(l);
     const QSize outer = client.grownBy(frame);
