@@ -31,14 +31,15 @@
 namespace
 {
 
-// A background with a see-through white border and a blue inside.
-QImage menuBackground()
+// A background with a see-through white border and an inside of one colour, from
+// x = 20 to innerRight (excluded).
+QImage menuBackground(int innerRight = 379, QRgb inside = qRgb(60, 140, 90))
 {
     QImage image(399, 300, QImage::Format_RGB32);
     image.fill(qRgb(255, 255, 255));
     for (int y = 20; y < 280; ++y)
-        for (int x = 20; x < 379; ++x)
-            image.setPixel(x, y, qRgb(60, 140, 90));
+        for (int x = 20; x < innerRight; ++x)
+            image.setPixel(x, y, inside);
     return image;
 }
 
@@ -305,12 +306,7 @@ private Q_SLOTS:
     // the buttons' corners and a smaller picture's margin included.
     void seeThroughIsClearWhenPainted()
     {
-        QImage small(399, 300, QImage::Format_RGB32);
-        small.fill(qRgb(255, 255, 255));
-        for (int y = 20; y < 280; ++y)
-            for (int x = 20; x < 300; ++x)
-                small.setPixel(x, y, qRgb(0, 120, 0));
-        const QByteArray bg = bmpOf(small.copy(0, 0, 360, 300));
+        const QByteArray bg = bmpOf(menuBackground(300, qRgb(0, 120, 0)).copy(0, 0, 360, 300));
         auto menu = startWith(&bg);
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
