@@ -2,6 +2,7 @@
 
 #include "balloonplacement.h"
 #include "keyboardhandback.h"
+#include "placer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -186,11 +187,7 @@ void Balloon::placeBeside(const QRect& character)
         const QWidget* active = QApplication::activeWindow();
         const bool work = active && active != this && !qobject_cast<const Balloon*>(active)
             && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
-        // Just after mapping, KDE's window manager can make the platform report
-        // a frame smaller than the window: the window's own rectangle then.
-        const QRect client = work ? active->geometry() : QRect();
-        const QRect frame = work ? active->frameGeometry() : QRect();
-        m_keepClear = frame.contains(client) ? frame : client;
+        m_keepClear = work ? windowing::outerRect(*active) : QRect();
     }
     const windowing::BalloonPlacement placed = windowing::placeBalloon(character, body, area, TailLength, *m_keepClear);
     m_side = placed.side;
