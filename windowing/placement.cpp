@@ -34,7 +34,9 @@ QPoint FramePlacement::begin(Rule rule, QSize client, QMargins frame)
     m_rule = std::move(rule);
     m_frame = frame;
     m_placedForKnown = false;
-    return clientAt(client);
+    m_asked = { clientAt(client) };
+    m_lateAnswers = 0;
+    return m_asked.last();
 }
 
 std::optional<QPoint> FramePlacement::report(QSize client, QMargins reported)
@@ -47,12 +49,24 @@ std::optional<QPoint> FramePlacement::report(QSize client, QMargins reported)
     if (!following() || placedForIt)
         return std::nullopt;
     m_placedForKnown = true;
-    return clientAt(client);
+    m_asked.append(clientAt(client));
+    return m_asked.last();
+}
+
+std::optional<QPoint> FramePlacement::found(QPoint client)
+{
+    if (!following() || m_asked.isEmpty() || client == m_asked.last() || m_lateAnswers >= MaxLateAnswers)
+        return std::nullopt;
+    if (!m_asked.sliced(0, m_asked.size() - 1).contains(client))
+        return std::nullopt;
+    ++m_lateAnswers;
+    return m_asked.last();
 }
 
 void FramePlacement::end()
 {
     m_rule = nullptr;
+    m_asked.clear();
 }
 
 QPoint FramePlacement::clientAt(QSize client) const

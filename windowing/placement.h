@@ -44,6 +44,13 @@ QMargins knownFrame(QMargins reported);
 // becomes known. The window is placed with the best frame known at the start; each
 // frame the platform reports afterwards that differs from the one the window was last
 // placed for (the first one always) places it again, until the placement ends.
+//
+// A window manager can answer the requests out of step: KDE's on Wayland (through
+// XWayland) reports for a moment a frame with its caption at the bottom, the window
+// is placed for that, then for the real frame, and the answer to the first request
+// can come last. A window found where an earlier request of this placement put it,
+// and not where the last one did, is put back where the last one did (a few times
+// at most, so that no window manager that insists is fought for ever).
 class FramePlacement
 {
 public:
@@ -56,6 +63,9 @@ public:
     // The platform reports `reported` for the window (as reported: see knownFrame).
     // Where the client area's top-left goes now, if the window is to be placed again.
     std::optional<QPoint> report(QSize client, QMargins reported);
+    // The window was found with its client area's top-left at `client`. Where it goes
+    // now, if that is an earlier request of this placement answered late.
+    std::optional<QPoint> found(QPoint client);
     // The window stays where it is from now on.
     void end();
 
@@ -67,8 +77,14 @@ public:
 private:
     QPoint clientAt(QSize client) const;
 
+    // How many late answers one placement puts right at most.
+    static constexpr int MaxLateAnswers = 3;
+
     Rule m_rule;
     QMargins m_frame;
+    // Where this placement has asked the client area to go, the last request last.
+    QList<QPoint> m_asked;
+    int m_lateAnswers = 0;
     // Whether the window has been placed for a frame the platform reported.
     bool m_placedForKnown = false;
 };

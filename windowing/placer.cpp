@@ -60,7 +60,9 @@ void Placer::standAt(QPoint topLeft)
 
 void Placer::checkFrame()
 {
-    const std::optional<QPoint> client = m_placement.report(m_window.size(), reportedFrame(m_window));
+    std::optional<QPoint> client = m_placement.report(m_window.size(), reportedFrame(m_window));
+    if (!client)
+        client = m_placement.found(m_window.geometry().topLeft());
     if (m_lastFrame && !m_placement.frame().isNull())
         *m_lastFrame = m_placement.frame();
     // Qt's own idea of the frame can lag behind the platform's, so the window is

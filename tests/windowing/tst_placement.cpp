@@ -146,6 +146,63 @@ private Q_SLOTS:
         QCOMPARE(p.following(), endBefore < 0);
     }
 
+    // A window manager that answers requests out of step leaves the window where an
+    // earlier request put it; the placement puts it back where the last one did, but
+    // never follows a window moved anywhere else (a child dragging it).
+    void lateAnswersArePutRight_data()
+    {
+        QTest::addColumn<QList<QMargins>>("reports");
+        QTest::addColumn<QList<QPoint>>("found");
+        // end() is called before the finding of this index (-1: never).
+        QTest::addColumn<int>("endBefore");
+        QTest::addColumn<QList<QPoint>>("putBack");
+        // KDE's Wayland session: a 37-pixel caption, for a moment reported at the bottom.
+        const QMargins caption(0, 37, 0, 0);
+        const QMargins captionBelow(0, 0, 0, 37);
+        // The outer 385 x 320 at (319, 224): the client 37 in, or not at all.
+        const QPoint right(319, 261);
+        const QPoint early(319, 224);
+        const QList<QMargins> outOfStep { captionBelow, caption };
+
+        QTest::newRow("the answer to the early request comes last: put back")
+            << outOfStep << QList<QPoint> { right, early, right } << -1 << QList<QPoint> { right };
+        QTest::newRow("the first request, before any frame, answered last: put back")
+            << outOfStep << QList<QPoint> { QPoint(319, 242) } << -1 << QList<QPoint> { right };
+        QTest::newRow("where it was asked to go: left alone")
+            << outOfStep << QList<QPoint> { right, right } << -1 << QList<QPoint> {};
+        QTest::newRow("moved where no request put it: left alone")
+            << outOfStep << QList<QPoint> { QPoint(100, 80), QPoint(319, 223) } << -1 << QList<QPoint> {};
+        QTest::newRow("one request only: nothing is late")
+            << QList<QMargins> {} << QList<QPoint> { QPoint(0, 0), QPoint(319, 243) } << -1 << QList<QPoint> {};
+        QTest::newRow("a window manager that insists: three times, then left")
+            << outOfStep << QList<QPoint> { early, early, early, early, early } << -1
+            << QList<QPoint> { right, right, right };
+        QTest::newRow("ended: left where it is")
+            << outOfStep << QList<QPoint> { early, early } << 1 << QList<QPoint> { right };
+    }
+
+    void lateAnswersArePutRight()
+    {
+        QFETCH(QList<QMargins>, reports);
+        QFETCH(QList<QPoint>, found);
+        QFETCH(int, endBefore);
+        QFETCH(QList<QPoint>, putBack);
+        const QRect screen(0, 0, 1024, 768);
+        const QSize client(385, 283);
+        FramePlacement p;
+        p.begin([screen](QSize outer) { return windowing::centredIn(screen, outer); }, client, {});
+        for (const QMargins& frame : reports)
+            p.report(client, frame);
+        QList<QPoint> back;
+        for (int i = 0; i < found.size(); ++i) {
+            if (i == endBefore)
+                p.end();
+            if (const std::optional<QPoint> at = p.found(found.at(i)))
+                back << *at;
+        }
+        QCOMPARE(back, putBack);
+    }
+
     void monitorHolding_data()
     {
         QTest::addColumn<QRect>("frame");
