@@ -7,6 +7,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
 #include <thread>
 
 namespace
@@ -42,15 +43,20 @@ void start()
     WarmUp& w = warmUp();
     if (w.thread.joinable())
         return;
-    // FcInit loads the current configuration, the one Qt uses after it.
-    w.thread = std::thread([&w] {
-        FcInit();
-        const bool fill = w.gate.wait();
-        // Qt's font database, shared by every thread, lists the fonts
-        // fontconfig knows; the first text measured would fill it otherwise.
-        if (fill)
-            QFontDatabase::families();
-    });
+    // FcInit loads the current configuration, the one Qt uses after it. With no
+    // thread to be had (the standard library throws) there is no warm-up: the
+    // first text measured fills the font database as it would anyway.
+    try {
+        w.thread = std::thread([&w] {
+            FcInit();
+            const bool fill = w.gate.wait();
+            // Qt's font database, shared by every thread, lists the fonts
+            // fontconfig knows; the first text measured would fill it otherwise.
+            if (fill)
+                QFontDatabase::families();
+        });
+    } catch (const std::system_error&) {
+    }
 }
 
 void applicationMade()

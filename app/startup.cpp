@@ -27,6 +27,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <system_error>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -91,13 +92,20 @@ class IconLoader final : public QObject
 public:
     void start()
     {
-        if (m_decoding.valid())
+        if (m_decoding.valid() || m_decoded)
             return;
-        m_decoding = std::async(std::launch::async, [this] {
-            QList<QImage> images = iconImages();
-            QMetaObject::invokeMethod(
-                this, [images] { QApplication::setWindowIcon(iconOf(images)); }, Qt::QueuedConnection);
-        });
+        // The standard library throws when no thread can be started (the system is
+        // out of them): the pictures are decoded here instead, the menu already shown.
+        try {
+            m_decoding = std::async(std::launch::async, [this] {
+                QList<QImage> images = iconImages();
+                QMetaObject::invokeMethod(
+                    this, [images] { QApplication::setWindowIcon(iconOf(images)); }, Qt::QueuedConnection);
+            });
+        } catch (const std::system_error&) {
+            m_decoded = true;
+            QApplication::setWindowIcon(iconOf(iconImages()));
+        }
     }
 
     ~IconLoader() override
@@ -108,6 +116,7 @@ public:
 
 private:
     std::future<void> m_decoding;
+    bool m_decoded = false;
 };
 
 // The settings of prepareApplication but the icon.

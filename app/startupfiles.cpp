@@ -11,6 +11,7 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <system_error>
 
 namespace
 {
@@ -65,9 +66,15 @@ startupfiles::Files readAhead(const QString& workingFolder, const QString& progr
     const qreal ratio = ahead().ratio;
     if (ratio != 1 && !files.background.image.isNull()) {
         files.denseRatio = ratio;
-        files.denseBackground = std::async(std::launch::async, [picture = files.background.image, ratio] {
+        auto smooth = [picture = files.background.image, ratio] {
             return densebackground::seeThrough(densebackground::forRatio(densebackground::opaque(picture), ratio));
-        }).share();
+        };
+        // With no thread to be had, the menu smooths it when it takes it.
+        try {
+            files.denseBackground = std::async(std::launch::async, smooth).share();
+        } catch (const std::system_error&) {
+            files.denseBackground = std::async(std::launch::deferred, smooth).share();
+        }
     }
     Assistant::finishReading(files.actorLibrary);
     return files;
@@ -98,8 +105,14 @@ void start(const QString& programFolder)
     a.ratio = 1;
     a.gate.rearm();
     std::lock_guard<std::mutex> lock(a.mutex);
-    a.files = std::async(
-        std::launch::async, [workingFolder, programFolder] { return readAhead(workingFolder, programFolder); });
+    // With no thread to be had (the standard library throws), nothing is read
+    // ahead: the menu reads both files itself.
+    try {
+        a.files = std::async(
+            std::launch::async, [workingFolder, programFolder] { return readAhead(workingFolder, programFolder); });
+    } catch (const std::system_error&) {
+        a.files = {};
+    }
 }
 
 void applicationMade()

@@ -559,6 +559,38 @@ private Q_SLOTS:
             qPrintable(u"peak memory %1 KiB against %2 KiB intact"_qs.arg(peak).arg(m_basePeakKiB)));
     }
 
+    void startsWithNoThreadToSpare_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::newRow("ratio 1") << u"1"_qs;
+        // The dense background is smoothed on a thread of its own, when there is one.
+        QTest::newRow("ratio 2") << u"2"_qs;
+    }
+
+    // A system out of threads refuses every thread the start-up asks for (the font
+    // warm-up, the files read ahead, the dense background, the icon, the frog's
+    // larger pictures): the game does that work itself, paints its menu and ends
+    // normally, with no message.
+    void startsWithNoThreadToSpare()
+    {
+        QFETCH(QString, scale);
+        if (KLETOMIR_UNDER_ASAN)
+            return QTest::qSkip("under AddressSanitizer the sanitizer's own runtime must come first among the "
+                                "preloaded libraries: the threads cannot be refused",
+                __FILE__, __LINE__);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString work = QDir(dir.path()).canonicalPath() + u"/work"_qs;
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(writeFile(work + u"/bg.dat"_qs, m_intactBackground));
+        const Run run = runGame(QStringLiteral(KLETOMIR_GAME), work, {}, {},
+            { u"LD_PRELOAD=" KLETOMIR_NO_THREADS_LIBRARY ""_qs, u"QT_SCALE_FACTOR="_qs + scale,
+                u"KLETOMIR_RUN_MS=1500"_qs });
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.stderrText));
+        QVERIFY2(run.stderrText.contains(u"first-paint "_qs), qPrintable(run.stderrText));
+        QCOMPARE(run.errors, QString());
+    }
+
     // Started in the root folder the path has one slash.
     void workingFolderIsRoot()
     {
