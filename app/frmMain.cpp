@@ -82,6 +82,8 @@ TfMain::TfMain(QWidget* parent)
     focusmark::wear(this, { ui->btnOne, ui->btnTwo, ui->btnConfig, ui->btnExit });
     // The background picture passes its presses on to the window, which starts the drag.
     ui->ImageBG->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // On X11 the drag reads the pointer's device pixels off the server's events.
+    x11pointer::watch();
 
     connect(ui->btnOne, &QPushButton::clicked, this, &TfMain::btnOneClick);
     connect(ui->btnTwo, &QPushButton::clicked, this, &TfMain::btnTwoClick);
@@ -327,6 +329,7 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfMain::mousePressEvent(QMouseEvent* event)
 {
+    m_pressTime = event->timestamp();
     FormMouseDown(event->button(), event->position().toPoint());
     event->accept();
 }
@@ -355,16 +358,29 @@ void TfMain::FormMouseDown(Qt::MouseButton button, const QPoint& localPos)
     // Qt reports the pointer and places windows in whole logical pixels, which
     // at a ratio such as 1.5 reach two device pixels of every three: the menu
     // lagged or led the pointer by one. On X11 it follows in device pixels.
+    // The grip is where the press was, from the server's own event where it was
+    // kept; the pointer may have moved on by the time the press is handled.
+    QPoint pointer;
+    QPoint inWindow;
     m_dragOnDevice = devicePixelRatioF() != 1 && frameGeometry().topLeft() == geometry().topLeft()
-        && pointerOnX11(*this, nullptr, &m_dragDeviceGrip);
+        && pointerOnX11(*this, &pointer, &inWindow);
+    if (m_dragOnDevice) {
+        const QPoint windowOnScreen = pointer - inWindow;
+        QPoint pressed;
+        m_dragDeviceGrip
+            = (x11pointer::at(x11pointer::Kind::Press, m_pressTime, &pressed) ? pressed : pointer) - windowOnScreen;
+    }
 }
 
-void TfMain::dragTo(const QPoint& globalPos)
+void TfMain::dragTo(const QPoint& globalPos, x11pointer::Kind kind, quint64 timestamp)
 {
-    // move() places the outer frame; the grip is counted in the client area.
+    // Each move goes where the pointer was at its event, which can be long past on a
+    // busy machine: where the pointer is now only when the event was not kept.
     QPoint pointer;
-    if (m_dragOnDevice && pointerOnX11(*this, &pointer, nullptr) && moveOnX11(*this, pointer - m_dragDeviceGrip))
+    if (m_dragOnDevice && (x11pointer::at(kind, timestamp, &pointer) || pointerOnX11(*this, &pointer, nullptr))
+        && moveOnX11(*this, pointer - m_dragDeviceGrip))
         return;
+    // move() places the outer frame; the grip is counted in the client area.
     const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
     move(globalPos - m_dragGrip - frameOffset);
 }
@@ -378,14 +394,14 @@ void TfMain::mouseMoveEvent(QMouseEvent* event)
         m_dragButton = Qt::NoButton;
         return;
     }
-    dragTo(event->globalPosition().toPoint());
+    dragTo(event->globalPosition().toPoint(), x11pointer::Kind::Motion, event->timestamp());
 }
 
 void TfMain::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_dragButton == Qt::NoButton || event->button() != m_dragButton)
         return;
-    dragTo(event->globalPosition().toPoint());
+    dragTo(event->globalPosition().toPoint(), x11pointer::Kind::Release, event->timestamp());
     m_dragButton = Qt::NoButton;
 }
 

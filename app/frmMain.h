@@ -3,6 +3,7 @@
 #include "assistant.h"
 #include "imagelist.h"
 #include "menuhost.h"
+#include "x11move.h"
 
 #include <QImage>
 #include <QRegion>
@@ -105,7 +106,7 @@ protected:
 private:
     void FormCreate();
     void FormMouseDown(Qt::MouseButton button, const QPoint& localPos);
-    void dragTo(const QPoint& globalPos);
+    void dragTo(const QPoint& globalPos, x11pointer::Kind kind, quint64 timestamp);
     void FormMoved();
     void applyColourKey();
     void showBackground();
@@ -141,6 +142,8 @@ private:
     // the drag follows the pointer in device pixels.
     bool m_dragOnDevice = false;
     QPoint m_dragDeviceGrip;
+    // The time stamp of the last press on the window, the server's on X11.
+    quint64 m_pressTime = 0;
     // The hints already given in this run.
     QSet<QString> m_hintsGiven;
 };

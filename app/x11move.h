@@ -14,3 +14,24 @@ bool moveOnX11(QWidget& window, const QPoint& device);
 // window's top-left corner: Qt gives pointer positions in whole logical
 // pixels. False where the platform is not X11 or the server does not answer.
 bool pointerOnX11(QWidget& window, QPoint* onScreen, QPoint* inWindow);
+
+// The pointer's input events as the X server sent them, in device pixels: Qt's
+// mouse events carry the server's time stamp but only whole logical pixels, and
+// asking the server where the pointer is now answers for now, not for an event
+// that waited in the queue (on a busy machine the button can be up and the
+// pointer gone on by the time its moves are handled).
+namespace x11pointer
+{
+
+enum class Kind { Press, Release, Motion };
+
+// Starts keeping the events, where the platform is X11; harmless again.
+void watch();
+
+// Where the pointer was on the X screen, in device pixels, at the event of the
+// given kind and time stamp (QInputEvent::timestamp()). Events are asked for in
+// the order Qt delivers them: the answer and every event before it are dropped.
+// False when no such event was kept (not X11, or not watched yet).
+bool at(Kind kind, unsigned long long timestamp, QPoint* onScreen);
+
+}

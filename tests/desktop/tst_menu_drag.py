@@ -3,12 +3,15 @@ does it: press, a short pause, twenty small moves over a second, release. After 
 release the menu has moved by exactly the pointer's travel (within 1 px), so the
 pressed point stayed under the pointer, and it stays there when the pointer moves on.
 Ten drags from different background points, of different lengths and directions, in
-two fresh starts of the game. Arguments: the window manager, the button (1 left,
+two fresh starts of the game, and in each start one drag made while the game is
+stopped (a busy machine), which must end where the button went up. Arguments: the window manager, the button (1 left,
 2 middle) and a device pixel ratio (QT_SCALE_FACTOR, 1 unless given). At a ratio
 above 1 the press points and the travels are in device pixels, and the menu moves
 by exactly the pointer's travel: not one device pixel more or less, as moving by
 whole logical pixels would give at 1.25 or 1.5."""
 
+import os
+import signal
 import sys
 import time
 
@@ -25,6 +28,9 @@ DRAGS = [
     ((60, 40), (7, 3)), ((340, 150), (-120, 60)), ((15, 285), (45, -45)), ((50, 60), (-15, 90)),
     ((370, 250), (130, -5)),
 ]
+
+# One drag per start made while the game is stopped (see frozen_drag).
+FROZEN = [((380, 135), (-40, 50)), ((30, 150), (55, -35))]
 
 
 def drag(d, menu, grip, travel, button, ratio=1.0):
@@ -57,6 +63,40 @@ def drag(d, menu, grip, travel, button, ratio=1.0):
     return (ax - x, ay - y), (bx - x, by - y)
 
 
+def frozen_drag(d, game, menu, grip, travel, button, ratio=1.0):
+    """A drag the game sees only afterwards, as on a busy machine: the game is stopped
+    while the button goes down, the pointer moves, the button goes up and the pointer
+    moves on, and it goes on with all of that waiting in its queue. The menu must end
+    where the button went up, not where the pointer is by then."""
+    x, y, _, _ = d.geometry(menu)
+    grip = (int(grip[0] * ratio), int(grip[1] * ratio))
+    px, py = x + grip[0], y + grip[1]
+    d.xdotool("mousemove", px, py)
+    time.sleep(0.2)
+    os.kill(game.pid, signal.SIGSTOP)
+    try:
+        d.xdotool("mousedown", button)
+        for step in range(1, 11):
+            d.xdotool("mousemove", px + travel[0] * step // 10, py + travel[1] * step // 10)
+        d.xdotool("mouseup", button)
+        d.xdotool("mousemove", px + travel[0] + 37, py + travel[1] + 23)
+    finally:
+        os.kill(game.pid, signal.SIGCONT)
+    expected = (x + travel[0], y + travel[1])
+
+    def settled():
+        gx, gy, _, _ = d.geometry(menu)
+        return (gx, gy) == expected
+
+    try:
+        wait_until(settled, timeout=3, what="the menu where the button went up")
+    except desktop.Failure:
+        pass
+    time.sleep(0.4)
+    bx, by, _, _ = d.geometry(menu)
+    return (bx - x, by - y)
+
+
 def test():
     wm = sys.argv[1] if len(sys.argv) > 1 else "openbox"
     button = sys.argv[2] if len(sys.argv) > 2 else "1"
@@ -84,6 +124,14 @@ def test():
                     x, y, _, _ = d.geometry(menu)
                     d.xdotool("mousemove", x + int(grip[0] * ratio), y + int(grip[1] * ratio), "click", 1)
                 check(game.poll() is None, "the game ended during the drags: " + d.log("kletomir.log"))
+            grip, travel = FROZEN[start]
+            moved = frozen_drag(d, game, menu, grip, travel, button, ratio)
+            line = (f"{wm} button {button} at {ratio}, start {start + 1}: press at {grip}, pointer {travel} "
+                    f"while the game was stopped, menu moved {moved}")
+            print(line, flush=True)
+            if abs(moved[0] - travel[0]) > slack or abs(moved[1] - travel[1]) > slack:
+                faults.append(line)
+            check(game.poll() is None, "the game ended during the drags: " + d.log("kletomir.log"))
     check(not faults, "drags that did not follow the pointer:\n  " + "\n  ".join(faults))
 
 
