@@ -1,8 +1,10 @@
+// The canvas the board is drawn with, the picture list, and the empty board and
+// picture strip drawn from a level's state.
 #include "boardstate.h"
-#include "boardwindow.h"
 #include "canvas.h"
-#include "fakeboardwindow.h"
 #include "imagelist.h"
+#include "paintedboard.h"
+#include "testpictures.h"
 
 #include <QtTest>
 #include <climits>
@@ -53,7 +55,7 @@ struct Label {
     TColor color;
 };
 
-// Where DrawBoard writes the numbers of both axes.
+// Where drawEmptyBoard writes the numbers of both axes.
 QVector<Label> boardLabels(const Canvas& board, const BoardState& s)
 {
     QVector<Label> labels;
@@ -88,9 +90,6 @@ private Q_SLOTS:
     void level1LabelsOnlyInTheirBoxes();
     void level1Strip();
     void level3Drawing();
-    void drawingOrderAndHooks();
-    void boardAllZeroAfterDrawing();
-    void secondDrawingRepaintsEverything();
     void picturesFromResources();
 };
 
@@ -310,11 +309,10 @@ void TestBoardDrawing::imageListDrawsWithTransparency()
 
 void TestBoardDrawing::level1Drawing()
 {
-    FakeBoardWindow w;
-    drawBoard(w);
-    const Canvas& b = w.board;
+    const PaintedBoard p = paintedBoard(1);
+    const Canvas& b = p.board;
     QCOMPARE(b.image().size(), QSize(199, 199));
-    const QVector<Label> labels = boardLabels(b, w.state);
+    const QVector<Label> labels = boardLabels(b, *p.state);
     auto inLabel = [&](int x, int y) {
         for (const Label& l : labels)
             if (l.box.contains(QPoint(x, y)))
@@ -351,10 +349,9 @@ void TestBoardDrawing::level1Drawing()
 
 void TestBoardDrawing::level1LabelsOnlyInTheirBoxes()
 {
-    FakeBoardWindow w;
-    drawBoard(w);
-    const Canvas& b = w.board;
-    const QVector<Label> labels = boardLabels(b, w.state);
+    const PaintedBoard p = paintedBoard(1);
+    const Canvas& b = p.board;
+    const QVector<Label> labels = boardLabels(b, *p.state);
     const QVector<QPoint> expectedX { { 45, 169 }, { 78, 169 }, { 111, 169 }, { 144, 169 }, { 177, 169 } };
     const QVector<QPoint> expectedY { { 12, 137 }, { 12, 104 }, { 12, 71 }, { 12, 38 }, { 12, 5 } };
     for (int i = 0; i < 5; ++i) {
@@ -387,9 +384,8 @@ void TestBoardDrawing::level1LabelsOnlyInTheirBoxes()
 
 void TestBoardDrawing::level1Strip()
 {
-    FakeBoardWindow w;
-    drawBoard(w);
-    const Canvas& s = w.strip;
+    const PaintedBoard p = paintedBoard(1);
+    const Canvas& s = p.strip;
     QCOMPARE(s.image().size(), QSize(33, 166));
     for (int k = 0; k < 5; ++k) {
         const int top = 33 * k;
@@ -414,17 +410,15 @@ void TestBoardDrawing::level1Strip()
 
 void TestBoardDrawing::level3Drawing()
 {
-    FakeBoardWindow w;
-    w.level = 3;
-    drawBoard(w);
-    const Canvas& b = w.board;
+    const PaintedBoard p = paintedBoard(3);
+    const Canvas& b = p.board;
     QCOMPARE(b.image().size(), QSize(331, 331));
-    QCOMPARE(w.strip.image().size(), QSize(33, 298));
+    QCOMPARE(p.strip.image().size(), QSize(33, 298));
     for (int x = 0; x < 330; ++x)
         QCOMPARE(b.pixel(x, 297), kBlack);
     QCOMPARE(b.pixel(33, 329), kBlack);
     QVERIFY(b.pixel(33, 330) != kBlack);
-    const QVector<Label> labels = boardLabels(b, w.state);
+    const QVector<Label> labels = boardLabels(b, *p.state);
     QCOMPARE(labels.size(), 18);
     QCOMPARE(labels[8].text, QStringLiteral("9"));
     QCOMPARE(labels[8].box.topLeft(), QPoint(309, 301));
@@ -444,77 +438,6 @@ void TestBoardDrawing::level3Drawing()
             QVERIFY(inBox);
         }
     }
-}
-
-// The task is made on the cleared board before anything is painted; what the
-// window paints over the empty board lies over its grid and axes.
-void TestBoardDrawing::drawingOrderAndHooks()
-{
-    FakeBoardWindow w;
-    bool paintedBeforeTheTask = true;
-    bool stateCleared = false;
-    w.state.Board[2][2] = 7;
-    w.onPlacePictures = [&] {
-        paintedBeforeTheTask = !w.board.image().isNull() || !w.strip.image().isNull();
-        stateCleared = w.state.Board[2][2] == 0 && w.state.PictureCount == 5;
-        w.state.Board[1][0] = 1;
-    };
-    bool axesDrawn = false;
-    bool taskPlaced = false;
-    w.onPaintBoard = [&](Canvas& board) {
-        axesDrawn = board.pixel(33, 10) == kBlack && board.pixel(10, 165) == kBlack;
-        taskPlaced = w.state.Board[1][0] == 1;
-    };
-    drawBoard(w);
-    QCOMPARE(w.calls,
-        (QStringList { QStringLiteral("placePictures"), QStringLiteral("boardChanged"), QStringLiteral("paintBoard"),
-            QStringLiteral("setColumnWidths"), QStringLiteral("applyLayout") }));
-    QVERIFY(!paintedBeforeTheTask);
-    QVERIFY(stateCleared);
-    QVERIFY(axesDrawn);
-    QVERIFY(taskPlaced);
-    QCOMPARE(w.lastLayout.outer, QSize(387, 304));
-    // The canvas settings stay as the drawing left them.
-    QCOMPARE(w.board.Pen.Style, PenStyle::InsideFrame);
-    QCOMPARE(w.board.Pen.Color, colors::clBlack);
-    QCOMPARE(w.board.Brush.Color, colors::clWhite);
-    QCOMPARE(w.board.Font.Color, colors::clRed);
-    QCOMPARE(w.strip.Pen.Color, colors::clBlack);
-}
-
-void TestBoardDrawing::boardAllZeroAfterDrawing()
-{
-    FakeBoardWindow w;
-    for (auto& column : w.state.Board)
-        column.fill(3);
-    w.state.Board[255][255] = -1;
-    drawBoard(w);
-    for (const auto& column : w.state.Board)
-        for (qint32 v : column)
-            QCOMPARE(v, 0);
-    QCOMPARE(w.state.Board[255][255], 0);
-}
-
-void TestBoardDrawing::secondDrawingRepaintsEverything()
-{
-    FakeBoardWindow w;
-    w.level = 2;
-    drawBoard(w);
-    const QImage firstBoard = w.board.image();
-    const QImage firstStrip = w.strip.image();
-    const WindowLayout firstLayout = w.lastLayout;
-    // Scribble over both images, and leave odd canvas settings behind.
-    w.board.Pen.Style = PenStyle::Solid;
-    w.board.Pen.Color = 0x123456;
-    w.board.Brush.Color = 0x654321;
-    w.board.Rectangle(0, 0, 265, 265);
-    w.board.Font.Bold = false;
-    w.strip.Rectangle(0, 0, 33, 232);
-    drawBoard(w);
-    QCOMPARE(w.board.image(), firstBoard);
-    QCOMPARE(w.strip.image(), firstStrip);
-    QCOMPARE(w.lastLayout.outer, firstLayout.outer);
-    QCOMPARE(w.lastLayout.Bevel1Top, 286);
 }
 
 void TestBoardDrawing::picturesFromResources()

@@ -1,11 +1,10 @@
 // The board and strip drawn at device pixel ratios above 1: lines on whole
 // device pixels in their written colours, text and pictures at the device's
 // resolution.
-#include "boardwindow.h"
 #include "canvas.h"
 #include "devicepixels.h"
-#include "fakeboardwindow.h"
 #include "imagelist.h"
+#include "paintedboard.h"
 #include "pixelblocks.h"
 #include "tcolor.h"
 
@@ -50,13 +49,10 @@ private Q_SLOTS:
     {
         QFETCH(qreal, ratio);
         QFETCH(int, level);
-        FakeBoardWindow w;
-        w.level = level;
-        w.board.setDevicePixelRatio(ratio);
-        w.strip.setDevicePixelRatio(ratio);
-        drawBoard(w);
-        const QImage& image = w.board.image();
-        const int side = w.state.BoardCols * w.state.CellWidth + 1;
+        const PaintedBoard p = paintedBoard(level, ratio);
+        const BoardState& s = *p.state;
+        const QImage& image = p.board.image();
+        const int side = s.BoardCols * s.CellWidth + 1;
         QCOMPARE(image.devicePixelRatio(), ratio);
         QCOMPARE(image.size(), QSize(surfaceSide(side, ratio), surfaceSide(side, ratio)));
         const QSet<QRgb> written { toQRgb(colors::clWhite), toQRgb(colors::clGray), toQRgb(colors::clBlack),
@@ -66,7 +62,7 @@ private Q_SLOTS:
 
         // A dotted grid line at x = 2 cells: its device columns carry the dot
         // pattern, the columns beside it are white.
-        const int x = 2 * w.state.CellWidth;
+        const int x = 2 * s.CellWidth;
         const int left = toDevice(x, ratio);
         const int right = left + lineWidth(ratio);
         for (int y = 1; y < 12; ++y) {
@@ -81,7 +77,7 @@ private Q_SLOTS:
         // The digits are drawn at the device's resolution, not enlarged from
         // logical pixels: their strokes have edges inside a logical pixel.
         if (ratio == 2.0) {
-            const QRect labels(0, 0, toDevice(w.state.CellWidth, ratio), image.height());
+            const QRect labels(0, 0, toDevice(s.CellWidth, ratio), image.height());
             QVERIFY(uniformBlockShare(image.copy(labels), QRect(QPoint(2, 2), labels.size() - QSize(4, 4))) < 0.97);
         }
     }
@@ -106,14 +102,10 @@ private Q_SLOTS:
     {
         QFETCH(qreal, ratio);
         QFETCH(int, level);
-        FakeBoardWindow w;
-        w.level = level;
         // No pictures in the strip: only its lines are measured.
-        w.images = ImageList();
-        w.board.setDevicePixelRatio(ratio);
-        w.strip.setDevicePixelRatio(ratio);
-        drawBoard(w);
-        const int cell = w.state.CellWidth;
+        const PaintedBoard p = paintedBoard(level, ratio, ImageList());
+        const BoardState& s = *p.state;
+        const int cell = s.CellWidth;
         const int width = lineWidth(ratio);
         const QRgb white = toQRgb(colors::clWhite);
         auto device = [ratio](std::initializer_list<int> logical) {
@@ -137,13 +129,13 @@ private Q_SLOTS:
         // Two logical rows (columns) together hold every pixel of a dotted line.
         // Row 28 of the top row of cells and column 76 of the third column are
         // clear of the digits.
-        const QImage& board = w.board.image();
-        expectLines(runsAlong(board, true, device({ 28, 29 }), white), w.state.BoardCols + 1, "board, vertical");
-        expectLines(runsAlong(board, false, device({ 76, 77 }), white), w.state.BoardRows + 1, "board, horizontal");
-        const QImage& strip = w.strip.image();
+        const QImage& board = p.board.image();
+        expectLines(runsAlong(board, true, device({ 28, 29 }), white), s.BoardCols + 1, "board, vertical");
+        expectLines(runsAlong(board, false, device({ 76, 77 }), white), s.BoardRows + 1, "board, horizontal");
+        const QImage& strip = p.strip.image();
         QCOMPARE(runsAlong(strip, true, device({ 16, 17 }), white),
             (QVector<QPair<int, int>> { { 0, width }, { toDevice(cell - 1, ratio), width } }));
-        expectLines(runsAlong(strip, false, device({ 16, 17 }), white), w.state.PictureCount + 1, "strip, horizontal");
+        expectLines(runsAlong(strip, false, device({ 16, 17 }), white), s.PictureCount + 1, "strip, horizontal");
     }
 
     // The exercise windows' client sizes in the resize steps Qt announces to

@@ -4,34 +4,13 @@
 #include "boardwindow.h"
 #include "canvas.h"
 #include "imagelist.h"
+#include "testpictures.h"
 
-#include <QColor>
-#include <QImage>
 #include <QStringList>
 #include <functional>
 
-// Nine 32 x 32 test pictures: transparent ground with an opaque square of its own
-// colour from (4, 0) to (27, 27), so the top pixel row and the transparent corner
-// are both visible in a drawing.
-inline QColor testPictureColor(int k)
-{
-    return QColor::fromHsv((k * 40) % 360, 255, 200);
-}
-
-inline ImageList makeTestImageList()
-{
-    ImageList list;
-    for (int k = 0; k < ImageList::kPictureCount; ++k) {
-        QImage img(32, 32, QImage::Format_ARGB32);
-        img.fill(Qt::transparent);
-        for (int y = 0; y < 28; ++y)
-            for (int x = 4; x < 28; ++x)
-                img.setPixelColor(x, y, testPictureColor(k));
-        list.add(img);
-    }
-    return list;
-}
-
+// A fresh canvas at `ratio` with what `paint` paints on it: an exercise window
+// paints its board and strip anew, on a fresh canvas, each time it shows them.
 inline Canvas paintedAt(qreal ratio, const std::function<void(Canvas&)>& paint)
 {
     Canvas c;
