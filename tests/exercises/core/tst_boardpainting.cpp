@@ -7,6 +7,7 @@
 #include "geometry.h"
 #include "imagelist.h"
 #include "tcolor.h"
+#include "testpictures.h"
 
 #include <QtTest>
 
@@ -14,28 +15,6 @@ namespace
 {
 
 const QRgb kWhite = qRgb(255, 255, 255);
-
-QColor pictureColour(int k)
-{
-    return QColor::fromHsv((k * 40) % 360, 255, 200);
-}
-
-// Pictures 1 .. count: a transparent ground with an opaque square of the
-// picture's own colour from (4, 0) to (27, 27), so that a picture's top row lies
-// on its cell's top grid line and its transparent corner shows what is below.
-ImageList testPictures(int count = ImageList::kPictureCount)
-{
-    ImageList list;
-    for (int k = 0; k < count; ++k) {
-        QImage img(32, 32, QImage::Format_ARGB32);
-        img.fill(Qt::transparent);
-        for (int y = 0; y < 28; ++y)
-            for (int x = 4; x < 28; ++x)
-                img.setPixelColor(x, y, pictureColour(k));
-        list.add(img);
-    }
-    return list;
-}
 
 QImage emptyBoard(const BoardState& s)
 {
@@ -88,7 +67,7 @@ void TestBoardPainting::placementBoardShowsTheState()
     QFETCH(int, level);
     QFETCH(QVector<Entry>, entries);
     auto s = boardAtLevel(level);
-    const ImageList pictures = testPictures(5);
+    const ImageList pictures = makeTestImageList(5);
     const QImage before = emptyBoard(*s);
     QImage expected = before;
     for (const Entry& e : entries) {
@@ -102,7 +81,7 @@ void TestBoardPainting::placementBoardShowsTheState()
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 expected.setPixel(inside.left() + x, inside.top() + y,
-                    e.value > 0 && x >= 4 && x < 28 && y < 28 ? pictureColour(e.value - 1).rgb() : kWhite);
+                    e.value > 0 && x >= 4 && x < 28 && y < 28 ? testPictureColor(e.value - 1).rgb() : kWhite);
     }
     Canvas board;
     paintPlacementBoard(board, *s, pictures);
@@ -122,7 +101,7 @@ void TestBoardPainting::placementBoardShowsTheState()
 void TestBoardPainting::entryBoardShowsTheState()
 {
     auto s = boardAtLevel(1);
-    const ImageList pictures = testPictures();
+    const ImageList pictures = makeTestImageList();
     const QImage before = emptyBoard(*s);
     // Column 1 lies on the vertical axis; row 0 is the top row.
     s->Board[1][0] = 3;
@@ -137,14 +116,14 @@ void TestBoardPainting::entryBoardShowsTheState()
             for (const auto& [cell, k] : placed) {
                 const QPoint p = QPoint(x, y) - QPoint(33 * cell.c, 33 * cell.r);
                 if (p.x() >= 4 && p.x() < 28 && p.y() >= 0 && p.y() < 28)
-                    expected = pictureColour(k - 1).rgb();
+                    expected = testPictureColor(k - 1).rgb();
             }
             QVERIFY2(after.pixel(x, y) == expected, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
         }
     }
     // The picture's top row covers the dotted grid line; the axis stays beside it.
-    QCOMPARE(after.pixel(4 * 33 + 5, 66), pictureColour(0).rgb());
-    QVERIFY(before.pixel(4 * 33 + 5, 66) != pictureColour(0).rgb());
+    QCOMPARE(after.pixel(4 * 33 + 5, 66), testPictureColor(0).rgb());
+    QVERIFY(before.pixel(4 * 33 + 5, 66) != testPictureColor(0).rgb());
     QCOMPARE(after.pixel(33, 10), toQRgb(colors::clBlack));
 }
 
@@ -153,7 +132,7 @@ void TestBoardPainting::entryBoardShowsTheState()
 void TestBoardPainting::aClearedStatePaintsTheEmptyBoard()
 {
     auto s = boardAtLevel(2);
-    const ImageList pictures = testPictures();
+    const ImageList pictures = makeTestImageList();
     Canvas board;
     s->Board[3][3] = 2;
     s->Board[2][2] = -1;
