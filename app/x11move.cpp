@@ -156,7 +156,7 @@ void watch()
     QCoreApplication* app = QCoreApplication::instance();
     theLog = new Log(c);
     app->installNativeEventFilter(theLog);
-    // Gone with the application (whose connection it reads), before the connection is.
+    // Gone with the application whose events it sees; a new application gets a new one.
     QObject::connect(app, &QObject::destroyed, [] {
         delete theLog;
         theLog = nullptr;
