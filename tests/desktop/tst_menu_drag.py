@@ -33,28 +33,37 @@ DRAGS = [
 FROZEN = [((380, 135), (-40, 50)), ((30, 150), (55, -35))]
 
 
-def drag(d, menu, grip, travel, button, ratio=1.0):
+def grip_on_screen(d, menu, grip, ratio):
+    """The menu's corner now, and where the pointer goes to grip it at `grip` (given at
+    ratio 1; in device pixels at `ratio`). The pointer is put there."""
     x, y, _, _ = d.geometry(menu)
-    grip = (int(grip[0] * ratio), int(grip[1] * ratio))
-    px, py = x + grip[0], y + grip[1]
+    px, py = x + int(grip[0] * ratio), y + int(grip[1] * ratio)
     d.xdotool("mousemove", px, py)
     time.sleep(0.2)
+    return (x, y), (px, py)
+
+
+def wait_menu_at(d, menu, expected, within, what):
+    """Waits (3 s at most, silently) for the menu's corner within `within` px of `expected`."""
+    def there():
+        gx, gy, _, _ = d.geometry(menu)
+        return abs(gx - expected[0]) <= within and abs(gy - expected[1]) <= within
+
+    try:
+        wait_until(there, timeout=3, what=what)
+    except desktop.Failure:
+        pass
+
+
+def drag(d, menu, grip, travel, button, ratio=1.0):
+    (x, y), (px, py) = grip_on_screen(d, menu, grip, ratio)
     d.xdotool("mousedown", button)
     time.sleep(0.3)
     for step in range(1, 21):
         d.xdotool("mousemove", px + travel[0] * step // 20, py + travel[1] * step // 20)
         time.sleep(0.05)
     d.xdotool("mouseup", button)
-    expected = (x + travel[0], y + travel[1])
-
-    def arrived():
-        gx, gy, _, _ = d.geometry(menu)
-        return abs(gx - expected[0]) <= 1 and abs(gy - expected[1]) <= 1
-
-    try:
-        wait_until(arrived, timeout=3, what="the menu at the end of the drag")
-    except desktop.Failure:
-        pass
+    wait_menu_at(d, menu, (x + travel[0], y + travel[1]), 1, "the menu at the end of the drag")
     ax, ay, _, _ = d.geometry(menu)
     # The pointer moves on with the button up: the drag is over, the menu stays.
     d.xdotool("mousemove", px + travel[0] + 37, py + travel[1] + 23)
@@ -68,11 +77,7 @@ def frozen_drag(d, game, menu, grip, travel, button, ratio=1.0):
     while the button goes down, the pointer moves, the button goes up and the pointer
     moves on, and it goes on with all of that waiting in its queue. The menu must end
     where the button went up, not where the pointer is by then."""
-    x, y, _, _ = d.geometry(menu)
-    grip = (int(grip[0] * ratio), int(grip[1] * ratio))
-    px, py = x + grip[0], y + grip[1]
-    d.xdotool("mousemove", px, py)
-    time.sleep(0.2)
+    (x, y), (px, py) = grip_on_screen(d, menu, grip, ratio)
     os.kill(game.pid, signal.SIGSTOP)
     try:
         d.xdotool("mousedown", button)
@@ -82,16 +87,7 @@ def frozen_drag(d, game, menu, grip, travel, button, ratio=1.0):
         d.xdotool("mousemove", px + travel[0] + 37, py + travel[1] + 23)
     finally:
         os.kill(game.pid, signal.SIGCONT)
-    expected = (x + travel[0], y + travel[1])
-
-    def settled():
-        gx, gy, _, _ = d.geometry(menu)
-        return (gx, gy) == expected
-
-    try:
-        wait_until(settled, timeout=3, what="the menu where the button went up")
-    except desktop.Failure:
-        pass
+    wait_menu_at(d, menu, (x + travel[0], y + travel[1]), 0, "the menu where the button went up")
     time.sleep(0.4)
     bx, by, _, _ = d.geometry(menu)
     return (bx - x, by - y)
